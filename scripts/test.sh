@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the debug build, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build and the build for a CPU with FMA
+# (x86-64-v3). Exits non-zero on the first failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+jobs=$(nproc)
+for preset in default asan x86-64-v3; do
+    echo "== $preset"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
+done
+echo "all tests passed"

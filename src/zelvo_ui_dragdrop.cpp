@@ -1,0 +1,1 @@
+#include "zelvo_ui_dragdrop.hpp"

@@ -1,0 +1,2 @@
+// Draggables, drop targets, dropdowns and masks.
+#pragma once

@@ -1,0 +1,2 @@
+// Widget states, state action lists and the interactable state machine.
+#pragma once

@@ -1,0 +1,152 @@
+// The library's own small platform layer: the contract stop and the growable
+// array that the canvas and the draw queue keep their records in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <expected>
+#include <limits>
+#include <memory_resource>
+#include <new>
+#include <span>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace zelvo::ui {
+
+/// Stops the program on a broken contract: prints "zelvo_ui: <message>" and a
+/// stack trace to stderr, then aborts. Never returns.
+[[noreturn]] void contractStop(std::string_view message) noexcept;
+
+/// Stops the program with "index out of bounds: index <index>, len <len>".
+[[noreturn]] void indexOutOfBounds(std::uint64_t index, std::uint64_t len) noexcept;
+
+/// A contiguous array of trivially copyable records that grows through a
+/// `std::pmr::memory_resource`.
+///
+/// Growth rule: when full, the capacity becomes capacity + capacity / 2 + 1
+/// (saturating), repeated until the new count fits. A resource that throws
+/// `std::bad_alloc` comes back as `std::errc::not_enough_memory`, and the
+/// array is then exactly as it was (count, capacity and storage). `clear`
+/// keeps the storage. Move-only: it owns its block until `release` or the
+/// destructor.
+template <class T>
+class GrowableArray {
+    static_assert(std::is_trivially_copyable_v<T>, "records are copied bytewise");
+
+public:
+    GrowableArray() = default;
+    explicit GrowableArray(std::pmr::memory_resource* resource) noexcept : resource_(resource) {}
+
+    GrowableArray(const GrowableArray&) = delete;
+    GrowableArray& operator=(const GrowableArray&) = delete;
+
+    GrowableArray(GrowableArray&& other) noexcept
+        : items_(std::exchange(other.items_, nullptr)),
+          count_(std::exchange(other.count_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)),
+          resource_(other.resource_) {}
+
+    GrowableArray& operator=(GrowableArray&& other) noexcept {
+        if (this != &other) {
+            release();
+            items_ = std::exchange(other.items_, nullptr);
+            count_ = std::exchange(other.count_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+            resource_ = other.resource_;
+        }
+        return *this;
+    }
+
+    ~GrowableArray() { release(); }
+
+    /// The capacity that follows `capacity` when a full array grows.
+    [[nodiscard]] static constexpr std::uint64_t grownCapacity(std::uint64_t capacity) noexcept {
+        constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+        const std::uint64_t step = capacity / 2 + 1;
+        return capacity > max - step ? max : capacity + step;
+    }
+
+    /// Appends a copy of `item`, growing first when full.
+    std::expected<void, std::errc> append(const T& item) {
+        if (count_ == capacity_) {
+            const T copy = item;  // `item` may live in the block that growth frees
+            if (auto grown = reserveFor(count_ + 1); !grown) {
+                return grown;
+            }
+            std::memcpy(static_cast<void*>(items_ + count_), &copy, sizeof(T));
+        } else {
+            std::memcpy(static_cast<void*>(items_ + count_), &item, sizeof(T));
+        }
+        ++count_;
+        return {};
+    }
+
+    /// Sets the count to 0 and keeps the storage for the next appends.
+    void clear() noexcept { count_ = 0; }
+
+    /// Gives the storage back to the resource; the array is empty afterwards.
+    void release() noexcept {
+        if (items_ != nullptr) {
+            resource_->deallocate(items_, capacity_ * sizeof(T), alignof(T));
+        }
+        items_ = nullptr;
+        count_ = 0;
+        capacity_ = 0;
+    }
+
+    [[nodiscard]] T* data() noexcept { return items_; }
+    [[nodiscard]] const T* data() const noexcept { return items_; }
+    [[nodiscard]] std::uint64_t size() const noexcept { return count_; }
+    [[nodiscard]] std::uint64_t capacity() const noexcept { return capacity_; }
+    [[nodiscard]] bool empty() const noexcept { return count_ == 0; }
+    [[nodiscard]] std::pmr::memory_resource* resource() const noexcept { return resource_; }
+
+    [[nodiscard]] T& operator[](std::uint64_t i) noexcept { return items_[i]; }
+    [[nodiscard]] const T& operator[](std::uint64_t i) const noexcept { return items_[i]; }
+
+    [[nodiscard]] std::span<T> items() noexcept { return {items_, static_cast<std::size_t>(count_)}; }
+    [[nodiscard]] std::span<const T> items() const noexcept {
+        return {items_, static_cast<std::size_t>(count_)};
+    }
+
+    [[nodiscard]] T* begin() noexcept { return items_; }
+    [[nodiscard]] T* end() noexcept { return items_ + count_; }
+    [[nodiscard]] const T* begin() const noexcept { return items_; }
+    [[nodiscard]] const T* end() const noexcept { return items_ + count_; }
+
+private:
+    std::expected<void, std::errc> reserveFor(std::uint64_t wanted) {
+        std::uint64_t capacity = capacity_;
+        while (capacity < wanted) {
+            capacity = grownCapacity(capacity);
+        }
+        constexpr std::uint64_t max_records = std::numeric_limits<std::size_t>::max() / sizeof(T);
+        if (capacity > max_records) {
+            return std::unexpected(std::errc::not_enough_memory);
+        }
+        void* block = nullptr;
+        try {
+            block = resource_->allocate(static_cast<std::size_t>(capacity) * sizeof(T), alignof(T));
+        } catch (const std::bad_alloc&) {
+            return std::unexpected(std::errc::not_enough_memory);
+        }
+        if (items_ != nullptr) {
+            std::memcpy(block, items_, static_cast<std::size_t>(count_) * sizeof(T));
+            resource_->deallocate(items_, capacity_ * sizeof(T), alignof(T));
+        }
+        items_ = static_cast<T*>(block);
+        capacity_ = capacity;
+        return {};
+    }
+
+    T* items_ = nullptr;
+    std::uint64_t count_ = 0;
+    std::uint64_t capacity_ = 0;
+    std::pmr::memory_resource* resource_ = nullptr;
+};
+
+}  // namespace zelvo::ui
