@@ -3,7 +3,6 @@
 #include <execinfo.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,15 +34,11 @@ void contractStop(std::string_view message) noexcept {
 }
 
 void indexOutOfBounds(std::uint64_t index, std::uint64_t len) noexcept {
-    char text[96] = "index out of bounds: index ";
-    char* out = text + std::strlen(text);
-    char* const last = text + sizeof(text);
-    out = std::to_chars(out, last, index).ptr;
-    constexpr std::string_view middle = ", len ";
-    std::memcpy(out, middle.data(), middle.size());
-    out += middle.size();
-    out = std::to_chars(out, last, len).ptr;
-    contractStop(std::string_view(text, static_cast<std::size_t>(out - text)));
+    char text[80];
+    const int length = std::snprintf(text, sizeof(text), "index out of bounds: index %llu, len %llu",
+                                     static_cast<unsigned long long>(index),
+                                     static_cast<unsigned long long>(len));
+    contractStop(std::string_view(text, static_cast<std::size_t>(length)));
 }
 
 }  // namespace zelvo::ui
