@@ -75,8 +75,10 @@ namespace {
 // Ids are distinct integers in ascending storage order, so the element with
 // id `id` can only stand where the ids before and after it leave room:
 // ids[i] >= ids[0] + i and ids[i] <= ids[n-1] - (n-1-i). With no gaps in the
-// ids (no failed create) that window is one slot; every gap widens it by one,
-// and a binary search covers it.
+// ids (no failed create) that window is one slot; every gap widens it by one.
+// Inside a wide window ids still grow nearly linearly with the index, so the
+// search alternates interpolation steps (few probes on such data) with
+// bisection steps (never more than twice the probes of a binary search).
 UiElement* lookup(UiElement* items, std::uint64_t count, std::uint64_t id) noexcept {
     if (count == 0) {
         return nullptr;
@@ -99,9 +101,24 @@ UiElement* lookup(UiElement* items, std::uint64_t count, std::uint64_t id) noexc
     if (items[lo].id == id) {
         return items + lo;
     }
-    // Both ends of the window miss: search strictly inside it.
+    // From here on ids[lo] < id < ids[hi] (for ascending ids), so the probe
+    // always lies strictly inside the window.
+    bool interpolate = true;
     while (hi - lo > 1) {
-        const std::uint64_t mid = lo + (hi - lo) / 2;
+        std::uint64_t mid = lo + (hi - lo) / 2;
+        if (interpolate) {
+            const double fraction = static_cast<double>(id - items[lo].id) /
+                                    static_cast<double>(items[hi].id - items[lo].id);
+            std::uint64_t step = 1;
+            if (fraction >= 1) {
+                step = hi - lo - 1;
+            } else if (fraction > 0) {  // also keeps NaN out of the conversion
+                step = static_cast<std::uint64_t>(fraction * static_cast<double>(hi - lo));
+                step = step < 1 ? 1 : step > hi - lo - 1 ? hi - lo - 1 : step;
+            }
+            mid = lo + step;
+        }
+        interpolate = !interpolate;
         const std::uint64_t mid_id = items[mid].id;
         if (mid_id == id) {
             return items + mid;
@@ -128,7 +145,20 @@ const UiElement* UiCanvas::findElement(std::uint64_t id) const noexcept {
 void UiCanvas::updateLayout() noexcept {
     UiElement* const items = elements.data();
     const std::uint64_t count = elements.size();
+    // Parents of a tree lie anywhere in the array: ask for the parent of an
+    // element a few places ahead while this one is computed, at the slot
+    // where its id stands when the ids have no gaps.
+    constexpr std::uint64_t prefetch_distance = 8;
+    const std::uint64_t first_id = count != 0 ? items[0].id : 0;
     for (std::uint64_t i = 0; i < count; ++i) {
+        if (i + prefetch_distance < count) {
+            const std::uint64_t ahead = items[i + prefetch_distance].parent_id - first_id;
+            if (ahead < count) {
+                const UiElement* guess = items + ahead;
+                __builtin_prefetch(&guess->id);
+                __builtin_prefetch(&guess->computed_rect);
+            }
+        }
         UiElement& element = items[i];
         Rect parent_rect = viewport;
         if (element.parent_id != 0) {

@@ -352,6 +352,32 @@ TEST(UiCanvas, LookupAgreesWithALinearScan) {
     }
 }
 
+// Ids are the canvas's to assign. A host that overwrites them anyway gets no
+// guarantee of which duplicate a lookup finds, but never a wrong element and
+// never a read outside the array.
+TEST(UiCanvas, ScrambledIdsNeverYieldAWrongElement) {
+    LeakCheckResource mem;
+    std::mt19937_64 rng(7);
+    UiCanvas canvas = UiCanvas::init(&mem, screen);
+    for (int i = 0; i < 200; ++i) {
+        (void)canvas.createElement("e");
+    }
+    for (int round = 0; round < 50; ++round) {
+        for (UiElement& e : canvas.elements) {
+            e.id = rng() % 300;
+        }
+        if (round % 2 == 0) {
+            canvas.elements[0].id = std::numeric_limits<std::uint64_t>::max();
+        }
+        for (std::uint64_t id = 0; id < 310; ++id) {
+            const UiElement* found = canvas.findElement(id);
+            ASSERT_TRUE(found == nullptr || found->id == id);
+        }
+        canvas.updateLayout();
+    }
+    canvas.deinit();
+}
+
 // ---------------------------------------------------------------------------
 // Input routing
 
