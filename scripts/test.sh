@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the debug build, the AddressSanitizer +
 # UndefinedBehaviorSanitizer build and the build for a CPU with FMA
-# (x86-64-v3). Exits non-zero on the first failure.
+# (x86-64-v3), each with the consumer tests that install the package and
+# build tiny hosts against it; then the format and static checks
+# (scripts/lint.sh). Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh clang-format-19 clang-tidy-19
 jobs=$(nproc)
 for preset in default asan x86-64-v3; do
     echo "== $preset"
@@ -13,4 +15,6 @@ for preset in default asan x86-64-v3; do
     cmake --build --preset "$preset" -j "$jobs"
     ctest --preset "$preset" -j "$jobs"
 done
+echo "== lint"
+bash scripts/lint.sh
 echo "all tests passed"
