@@ -86,9 +86,7 @@ void BM_Layout(benchmark::State& state, Shape shape, bool literal) {
     canvas.deinit();
 }
 
-void layoutSizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1'000)->Arg(10'000)->Arg(20'000)->Arg(100'000);
-}
+void layoutSizes(benchmark::internal::Benchmark* b) { b->Arg(1'000)->Arg(10'000)->Arg(20'000)->Arg(100'000); }
 // The literal reference is quadratic: keep it to sizes that finish.
 void literalSizes(benchmark::internal::Benchmark* b) { b->Arg(1'000)->Arg(10'000)->Arg(20'000); }
 
@@ -116,9 +114,18 @@ void BM_MouseMove(benchmark::State& state, Hit hit) {
     const auto centre = [](std::int64_t index) { return static_cast<double>(index) * 10 + 5; };
     double xs[2] = {};
     switch (hit) {
-        case Hit::near_end: xs[0] = centre(n - 2); xs[1] = centre(n - 1); break;
-        case Hit::first_element: xs[0] = centre(0); xs[1] = centre(0) + 1; break;
-        case Hit::miss: xs[0] = -50; xs[1] = -60; break;
+        case Hit::near_end:
+            xs[0] = centre(n - 2);
+            xs[1] = centre(n - 1);
+            break;
+        case Hit::first_element:
+            xs[0] = centre(0);
+            xs[1] = centre(0) + 1;
+            break;
+        case Hit::miss:
+            xs[0] = -50;
+            xs[1] = -60;
+            break;
     }
     const std::uint64_t allocs = mem.allocations();
     const std::uint64_t news = globalNewCount();

@@ -1,5 +1,6 @@
 #include "zelvo_ui_canvas.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace zelvo::ui {
@@ -113,8 +114,8 @@ UiElement* lookup(UiElement* items, std::uint64_t count, std::uint64_t id) noexc
             if (fraction >= 1) {
                 step = hi - lo - 1;
             } else if (fraction > 0) {  // also keeps NaN out of the conversion
-                step = static_cast<std::uint64_t>(fraction * static_cast<double>(hi - lo));
-                step = step < 1 ? 1 : step > hi - lo - 1 ? hi - lo - 1 : step;
+                step = std::clamp<std::uint64_t>(
+                    static_cast<std::uint64_t>(fraction * static_cast<double>(hi - lo)), 1, hi - lo - 1);
             }
             mid = lo + step;
         }

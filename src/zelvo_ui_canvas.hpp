@@ -54,7 +54,15 @@ struct UiElement {
     }
 };
 
-enum class InputEventType : std::uint8_t { mouse_move, mouse_down, mouse_up, key_down, key_up, scroll, touch };
+enum class InputEventType : std::uint8_t {
+    mouse_move,
+    mouse_down,
+    mouse_up,
+    key_down,
+    key_up,
+    scroll,
+    touch
+};
 
 /// One input event, filled in field by field by the host.
 struct InputEvent {

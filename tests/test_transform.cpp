@@ -37,6 +37,7 @@ TEST(Geometry, LerpExtrapolatesAndRoundsEachStep) {
         double t;
         Vec2 want;
     };
+    // clang-format off
     const Case cases[] = {
         {{0, 0}, {10, 20}, 0.5, {5, 10}},
         {{0, 0}, {10, 20}, 2, {20, 40}},
@@ -44,6 +45,7 @@ TEST(Geometry, LerpExtrapolatesAndRoundsEachStep) {
         {{3, 0}, {0.1, 0}, 1, {0.10000000000000009, 0}},
         {{0.3, 7}, {1e300, -1e300}, 0, {0.3, 7}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const Vec2 got = Vec2::lerp(c.a, c.b, c.t);
         EXPECT_EQ(got.x, c.want.x);
@@ -96,6 +98,7 @@ TEST(UiTransform2d, ComputeLocalRectTable) {
         Rect want;
     };
     const Rect screen{0, 0, 800, 600};
+    // clang-format off
     const Case cases[] = {
         {"stretch", Anchors::stretch(), Offsets::zero(), screen, {0, 0, 800, 600}},
         {"centre box", Anchors::center(), Offsets::fromSize(100, 50), screen, {350, 275, 450, 325}},
@@ -111,6 +114,7 @@ TEST(UiTransform2d, ComputeLocalRectTable) {
         {"infinite parent, centre", Anchors::center(), Offsets::zero(), {-inf, -inf, inf, inf}, {nan, nan, nan, nan}},
         {"infinite parent, stretch", Anchors::stretch(), Offsets::zero(), {-inf, -inf, inf, inf}, {nan, nan, nan, nan}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectRect(UiTransform2d::init(c.anchors, c.offsets).computeLocalRect(c.parent), c.want);
@@ -156,6 +160,7 @@ TEST_F(TransformedPoints, ExactCasesInFieldOrder) {
         Vec2 scale;
         RectPoints want;
     };
+    // clang-format off
     const Case cases[] = {
         {"unchanged", {0, 0}, {1, 1}, {{350, 275}, {450, 275}, {350, 325}, {450, 325}}},
         {"scale away from top-left", {0, 0}, {2, 3}, {{350, 275}, {550, 275}, {350, 425}, {550, 425}}},
@@ -164,6 +169,7 @@ TEST_F(TransformedPoints, ExactCasesInFieldOrder) {
         {"mirror x", {0, 0}, {-1, 1}, {{350, 275}, {250, 275}, {350, 325}, {250, 325}}},
         {"pivot outside", {2, 0}, {2, 1}, {{150, 275}, {350, 275}, {150, 325}, {350, 325}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         box.pivot = c.pivot;
@@ -182,7 +188,8 @@ TEST_F(TransformedPoints, QuarterTurnIsClockwiseOnScreen) {
     expectPoints(p, {{350, 275}, {420.7107, 345.7107}, {314.6447, 310.3553}, {385.3553, 381.0660}}, 1e-4);
 
     box.rotation = std::numbers::pi / 2;
-    expectPoints(box.computeTransformedPoints(parent), {{350, 275}, {350, 375}, {300, 275}, {300, 375}}, 1e-9);
+    expectPoints(box.computeTransformedPoints(parent), {{350, 275}, {350, 375}, {300, 275}, {300, 375}},
+                 1e-9);
     box.rotation = -std::numbers::pi / 2;
     EXPECT_NEAR(box.computeTransformedPoints(parent).top_right.y, 175, 1e-9);
 
