@@ -117,7 +117,8 @@ struct Mask {
     bool draw_in_front = true;
 
     [[nodiscard]] static constexpr Mask init() noexcept {
-        return Mask{.is_masking_enabled = true, .use_alpha_test = false, .draw_behind = false, .draw_in_front = true};
+        return Mask{
+            .is_masking_enabled = true, .use_alpha_test = false, .draw_behind = false, .draw_in_front = true};
     }
 };
 

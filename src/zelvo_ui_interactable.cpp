@@ -6,7 +6,8 @@ namespace zelvo::ui {
 
 namespace {
 
-std::span<const StateAction> selectStateActions(const Interactable& widget, InteractableState state) noexcept {
+std::span<const StateAction> selectStateActions(const Interactable& widget,
+                                                InteractableState state) noexcept {
     switch (state) {
         case InteractableState::hover:
             return widget.hover_state_actions.items();

@@ -70,10 +70,10 @@ TEST(Draggable, ComputeInteractableStateOverFlagsAndDragState) {
         std::optional<S> expected;  // empty: the drag state decides
     };
     const Row rows[] = {
-        {true, false, false, std::nullopt},  {true, false, true, S::hover},
-        {true, true, false, S::pressed},     {true, true, true, S::pressed},
-        {false, false, false, S::disabled},  {false, false, true, S::disabled},
-        {false, true, false, S::disabled},   {false, true, true, S::disabled},
+        {true, false, false, std::nullopt}, {true, false, true, S::hover},
+        {true, true, false, S::pressed},    {true, true, true, S::pressed},
+        {false, false, false, S::disabled}, {false, false, true, S::disabled},
+        {false, true, false, S::disabled},  {false, true, true, S::disabled},
     };
     struct Drag {
         DragState drag_state;
@@ -201,7 +201,8 @@ TEST_F(DraggableCallbacks, PhaseTable) {
         call_count = 0;
 
         const Vec2 point = Vec2::init(100, 100);
-        const bool answer = row.event == Event::press ? drag.handlePressed(point) : drag.handleReleased(point);
+        const bool answer = row.event == Event::press ? drag.handlePressed(point)
+                                                      : drag.handleReleased(point);
 
         EXPECT_EQ(answer, row.answer);
         EXPECT_EQ(drag.is_dragging, row.next == Phase::dragging);

@@ -149,10 +149,10 @@ TEST(Interactable, ComputeStateOverAllFlags) {
         S expected;
     };
     const Row rows[] = {
-        {true, false, false, S::normal},   {true, false, true, S::hover},
-        {true, true, false, S::pressed},   {true, true, true, S::pressed},
+        {true, false, false, S::normal},    {true, false, true, S::hover},
+        {true, true, false, S::pressed},    {true, true, true, S::pressed},
         {false, false, false, S::disabled}, {false, false, true, S::disabled},
-        {false, true, false, S::disabled}, {false, true, true, S::disabled},
+        {false, true, false, S::disabled},  {false, true, true, S::disabled},
     };
     for (const Row& row : rows) {
         Interactable widget = Interactable::init(1);
@@ -311,6 +311,7 @@ protected:
 constexpr Vec2 kPress{100, 200};
 
 TEST_F(InteractableCallbacks, HoverAndPress) {
+    // clang-format off
     run("hover start then end",
         {
             {.op = Op::hover_start, .state = S::hover, .is_hover = true, .calls_back = true},
@@ -356,9 +357,11 @@ TEST_F(InteractableCallbacks, HoverAndPress) {
              .is_pressed = true, .pressed_point = kPress, .calls_back = true},
             {.op = Op::lose_active, .state = S::normal, .pressed_point = kPress},
         });
+    // clang-format on
 }
 
 TEST_F(InteractableCallbacks, EnableAndDisable) {
+    // clang-format off
     run("a disabled widget refuses a press",
         {
             {.op = Op::disable, .state = S::disabled, .is_handling_events = false},
@@ -393,6 +396,7 @@ TEST_F(InteractableCallbacks, EnableAndDisable) {
             {.op = Op::release, .point = {1, 2}, .answer = false, .state = S::disabled,
              .is_handling_events = false, .calls_back = true},
         });
+    // clang-format on
 }
 
 TEST_F(InteractableCallbacks, ReleaseAnswerIsSettledBeforeTheCallback) {
@@ -429,11 +433,10 @@ TEST(InteractableDeathTest, ApplyStateActionsSelectsTheListOfTheState) {
         Selected selected;
     };
     const Row rows[] = {
-        {S::normal, Selected::none},       {S::hover, Selected::hover},
-        {S::pressed, Selected::pressed},   {S::disabled, Selected::disabled},
-        {S::drag_normal, Selected::none},  {S::drag_valid, Selected::none},
-        {S::drag_invalid, Selected::none}, {S::expanded, Selected::none},
-        {S::drop_valid, Selected::none},   {S::drop_invalid, Selected::none},
+        {S::normal, Selected::none},       {S::hover, Selected::hover},      {S::pressed, Selected::pressed},
+        {S::disabled, Selected::disabled}, {S::drag_normal, Selected::none}, {S::drag_valid, Selected::none},
+        {S::drag_invalid, Selected::none}, {S::expanded, Selected::none},    {S::drop_valid, Selected::none},
+        {S::drop_invalid, Selected::none},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "state " << static_cast<int>(row.state));
