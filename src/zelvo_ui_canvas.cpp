@@ -222,8 +222,7 @@ bool UiCanvas::handleInput(InputEvent event) noexcept {
         case InputEventType::key_down:
         case InputEventType::key_up:
         case InputEventType::scroll:
-        case InputEventType::touch:
-            return false;
+        case InputEventType::touch: return false;
     }
     contractStop("switch on corrupt value");
 }

@@ -55,12 +55,9 @@ InteractableState Draggable::computeInteractableState() const noexcept {
         return InteractableState::hover;
     }
     switch (drag_state) {
-        case DragState::normal:
-            return InteractableState::drag_normal;
-        case DragState::valid:
-            return InteractableState::drag_valid;
-        case DragState::invalid:
-            return InteractableState::drag_invalid;
+        case DragState::normal: return InteractableState::drag_normal;
+        case DragState::valid: return InteractableState::drag_valid;
+        case DragState::invalid: return InteractableState::drag_invalid;
     }
     contractStop("switch on corrupt value");
 }

@@ -9,20 +9,16 @@ namespace {
 std::span<const StateAction> selectStateActions(const Interactable& widget,
                                                 InteractableState state) noexcept {
     switch (state) {
-        case InteractableState::hover:
-            return widget.hover_state_actions.items();
-        case InteractableState::pressed:
-            return widget.pressed_state_actions.items();
-        case InteractableState::disabled:
-            return widget.disabled_state_actions.items();
+        case InteractableState::hover: return widget.hover_state_actions.items();
+        case InteractableState::pressed: return widget.pressed_state_actions.items();
+        case InteractableState::disabled: return widget.disabled_state_actions.items();
         case InteractableState::normal:
         case InteractableState::drag_normal:
         case InteractableState::drag_valid:
         case InteractableState::drag_invalid:
         case InteractableState::expanded:
         case InteractableState::drop_valid:
-        case InteractableState::drop_invalid:
-            return {};
+        case InteractableState::drop_invalid: return {};
     }
     contractStop("switch on corrupt value");
 }
@@ -31,21 +27,16 @@ std::span<const StateAction> selectStateActions(const Interactable& widget,
 
 ElementState toElementState(InteractableState state) noexcept {
     switch (state) {
-        case InteractableState::normal:
-            return ElementState::normal;
-        case InteractableState::hover:
-            return ElementState::hover;
-        case InteractableState::pressed:
-            return ElementState::pressed;
-        case InteractableState::disabled:
-            return ElementState::disabled;
+        case InteractableState::normal: return ElementState::normal;
+        case InteractableState::hover: return ElementState::hover;
+        case InteractableState::pressed: return ElementState::pressed;
+        case InteractableState::disabled: return ElementState::disabled;
         case InteractableState::drag_normal:
         case InteractableState::drag_valid:
         case InteractableState::drag_invalid:
         case InteractableState::expanded:
         case InteractableState::drop_valid:
-        case InteractableState::drop_invalid:
-            return ElementState::normal;
+        case InteractableState::drop_invalid: return ElementState::normal;
     }
     contractStop("switch on corrupt value");
 }

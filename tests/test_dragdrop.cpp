@@ -351,15 +351,9 @@ TEST(Dropdown, ExpandCollapseSelect) {
                 continue;
             }
             switch (*op) {
-                case Op::expand:
-                    dropdown.expand();
-                    break;
-                case Op::collapse:
-                    dropdown.collapse();
-                    break;
-                case Op::select5:
-                    dropdown.selectOption(5);
-                    break;
+                case Op::expand: dropdown.expand(); break;
+                case Op::collapse: dropdown.collapse(); break;
+                case Op::select5: dropdown.selectOption(5); break;
             }
         }
         EXPECT_EQ(dropdown.is_expanded, row.expanded);

@@ -229,14 +229,10 @@ protected:
 
     static Callback callbackOf(Op op) {
         switch (op) {
-            case Op::hover_start:
-                return Callback::hover_start;
-            case Op::hover_end:
-                return Callback::hover_end;
-            case Op::press:
-                return Callback::pressed;
-            default:
-                return Callback::released;
+            case Op::hover_start: return Callback::hover_start;
+            case Op::hover_end: return Callback::hover_end;
+            case Op::press: return Callback::pressed;
+            default: return Callback::released;
         }
     }
 
@@ -251,27 +247,13 @@ protected:
             const std::size_t calls_before = call_count;
             std::optional<bool> answer;
             switch (step.op) {
-                case Op::hover_start:
-                    widget.handleHoverStart();
-                    break;
-                case Op::hover_end:
-                    widget.handleHoverEnd();
-                    break;
-                case Op::press:
-                    answer = widget.handlePressed(step.point);
-                    break;
-                case Op::release:
-                    answer = widget.handleReleased(step.point);
-                    break;
-                case Op::lose_active:
-                    widget.lostActiveStatus();
-                    break;
-                case Op::disable:
-                    widget.setEnabled(false);
-                    break;
-                case Op::enable:
-                    widget.setEnabled(true);
-                    break;
+                case Op::hover_start: widget.handleHoverStart(); break;
+                case Op::hover_end: widget.handleHoverEnd(); break;
+                case Op::press: answer = widget.handlePressed(step.point); break;
+                case Op::release: answer = widget.handleReleased(step.point); break;
+                case Op::lose_active: widget.lostActiveStatus(); break;
+                case Op::disable: widget.setEnabled(false); break;
+                case Op::enable: widget.setEnabled(true); break;
             }
             EXPECT_EQ(answer, step.answer);
             EXPECT_EQ(widget.state, step.state);
@@ -416,12 +398,9 @@ enum class Selected : std::uint8_t { none, hover, pressed, disabled };
 
 StateActionList& listOf(Interactable& widget, Selected which) {
     switch (which) {
-        case Selected::hover:
-            return widget.hover_state_actions;
-        case Selected::pressed:
-            return widget.pressed_state_actions;
-        default:
-            return widget.disabled_state_actions;
+        case Selected::hover: return widget.hover_state_actions;
+        case Selected::pressed: return widget.pressed_state_actions;
+        default: return widget.disabled_state_actions;
     }
 }
 

@@ -1,0 +1,709 @@
+// A stable, in-place sort of large records by a signed 32-bit key that
+// allocates nothing: its only working memory is one fixed buffer on the stack.
+//
+// Records are large (a draw command is over 200 bytes) and the keys small,
+// so the sort works on keys and positions held in the buffer and moves each
+// record as few times as it can:
+//
+// - Input that is already in order costs one scan of n - 1 comparisons;
+//   input in non-increasing order is reversed, and its runs of equal keys
+//   reversed back, so that ties keep their order.
+// - A range that fits the buffer (a chunk) is sorted as 16-bit positions by
+//   key, and then every record moves exactly once, along the cycles of the
+//   permutation. The positions are sorted by an LSD radix over the key bytes;
+//   up to 256 records by one counting pass when the keys span few values,
+//   else by std::sort of the keys packed with their positions.
+// - A larger range is sorted in two or four parts, which are then merged.
+//   One merge scan over the keys records, per output position, which run it
+//   comes from (one bit for two runs, two for four), plus running counts per
+//   64 positions; from those the source of any output position is found in
+//   constant time, so the records again move once each, along the cycles of
+//   the merge permutation. Four-way merges halve the passes over a large
+//   range. A two-way merge too large for the buffer is first split in two by
+//   a rotation; a four-way one becomes three two-way merges.
+//
+// Stable: equal keys keep their order. Comparisons: O(n log n).
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <type_traits>
+
+namespace zelvo::ui::sort_detail {
+
+/// Bits set in `x`. `std::popcount` becomes a library call on baseline
+/// x86-64; the bit-parallel count below is a dozen inline operations.
+[[nodiscard]] constexpr int countOnes(std::uint64_t x) noexcept {
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x = x - ((x >> 1) & 0x5555555555555555ULL);
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+#endif
+}
+
+/// 64-bit words of a merge map over 2^planes runs that fit `buffer_bytes`:
+/// per word, `planes` words of run bits, one word of placed marks and a
+/// 32-bit count per run but the last; plus each run's start.
+[[nodiscard]] constexpr std::size_t mergeMapWords(std::size_t buffer_bytes, unsigned planes) noexcept {
+    const std::size_t runs = std::size_t{1} << planes;
+    return (buffer_bytes - runs * sizeof(std::size_t)) /
+           ((planes + 1) * sizeof(std::uint64_t) + (runs - 1) * sizeof(std::uint32_t));
+}
+
+/// Sorts records of type `T` by the `std::int32_t` member `Key`, ascending
+/// and stable, using one `BufferBytes` buffer on the stack as its only
+/// working memory.
+template <class T, std::int32_t T::* Key, std::size_t BufferBytes>
+class StableKeySort {
+    static_assert(std::is_trivially_copyable_v<T>, "records are moved bytewise");
+
+public:
+    static void sort(T* items, std::size_t n) noexcept {
+        if (n < 2 || sortedOrReversed(items, n)) {
+            return;
+        }
+        // Deliberately uninitialised: each phase writes before it reads, and
+        // clearing 64 KiB would cost more than many small sorts.
+        Buffer buffer;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+        sortRange(items, n, buffer);
+    }
+
+    /// Records that one chunk sort handles (the rest are merged).
+    static constexpr std::size_t kChunk = (BufferBytes - std::size_t{4} * 256 * sizeof(std::uint16_t)) /
+                                          (sizeof(std::int32_t) + 2 * sizeof(std::uint16_t));
+    /// Records that one two-way merge handles without first splitting it.
+    static constexpr std::size_t kMergeSpan = mergeMapWords(BufferBytes, 1) * 64;
+    /// Records that one four-way merge handles; a larger one is done as
+    /// three two-way merges.
+    static constexpr std::size_t kFourWaySpan = mergeMapWords(BufferBytes, 2) * 64;
+
+private:
+    // Up to this many records a chunk is sorted without the radix passes,
+    // whose fixed cost is four 256-entry count tables (measured).
+    static constexpr std::size_t kSmallMax = 256;
+    // A small chunk whose keys span fewer values than this is sorted by one
+    // counting pass over the span (typical draw orders: a few layers).
+    static constexpr std::size_t kSpanMax = 256;
+    // How many steps ahead a cycle walk prefetches (measured; 0 for chunks
+    // small enough to sit in the first-level cache, where prefetching only
+    // costs).
+    static constexpr unsigned kLookahead = 8;
+    // How many records ahead a four-way merge scan prefetches each run's keys
+    // (measured).
+    static constexpr std::size_t kKeysAhead = 8;
+
+    static_assert(kChunk <= 0xFFFF, "chunk positions and counts must fit 16 bits");
+    static_assert(kChunk > kSmallMax, "the buffer must hold more than a small chunk");
+
+    struct alignas(64) Buffer {
+        std::byte bytes[BufferBytes];
+    };
+
+    // Chunk sort: key counts per byte, the keys, and two position arrays that
+    // the radix passes move between.
+    struct ChunkLayout {
+        std::uint16_t counts[4][256];
+        std::int32_t keys[kChunk];
+        std::uint16_t order[2][kChunk];
+    };
+
+    // Small chunk sort: the keys, the keys packed with their positions, the
+    // positions in sorted order, and counts per key value.
+    struct SmallLayout {
+        std::int32_t keys[kSmallMax];
+        std::uint64_t packed[kSmallMax];
+        std::uint16_t order[kSmallMax];
+        std::uint16_t counts[kSpanMax];
+    };
+
+    static_assert(sizeof(ChunkLayout) <= BufferBytes && sizeof(SmallLayout) <= BufferBytes);
+
+    [[nodiscard]] static std::int32_t key(const T* items, std::size_t i) noexcept { return items[i].*Key; }
+
+    // Records go through memcpy: trivially copyable, and the compiler turns a
+    // fixed-size copy into a few wide moves.
+    static void copy(T* to, const T* from) noexcept { std::memcpy(static_cast<void*>(to), from, sizeof(T)); }
+
+    // The record set aside while a cycle is walked: raw bytes, so that no
+    // default constructor runs for it.
+    struct Held {
+        alignas(T) std::byte bytes[sizeof(T)];
+        void take(const T* from) noexcept { std::memcpy(bytes, from, sizeof(T)); }
+        void putTo(T* to) const noexcept { std::memcpy(static_cast<void*>(to), bytes, sizeof(T)); }
+    };
+
+    // ---- already ordered input -------------------------------------------
+
+    // The frame's queue is often already sorted (or built back to front).
+    // Two tight scans, each stopping at its first counterexample, cost no
+    // more than one scan that tracks both answers, and an unsorted input
+    // fails both within a few records.
+    static bool sortedOrReversed(T* items, std::size_t n) noexcept {
+        std::size_t i = 1;
+        while (i < n && key(items, i - 1) <= key(items, i)) {
+            ++i;
+        }
+        if (i == n) {
+            return true;
+        }
+        std::size_t j = 1;
+        while (j < n && key(items, j - 1) >= key(items, j)) {
+            ++j;
+        }
+        if (j == n) {
+            reverseKeepingTies(items, n);
+            return true;
+        }
+        return false;
+    }
+
+    // Reversing a non-increasing sequence also reverses each run of equal
+    // keys; turning every such run back restores their original order.
+    static void reverseKeepingTies(T* items, std::size_t n) noexcept {
+        std::reverse(items, items + n);
+        std::size_t first = 0;
+        while (first < n) {
+            std::size_t last = first + 1;
+            while (last < n && key(items, last) == key(items, first)) {
+                ++last;
+            }
+            std::reverse(items + first, items + last);
+            first = last;
+        }
+    }
+
+    // ---- ranges and chunks -----------------------------------------------
+
+    // Equal parts (rather than fixed-size chunks) keep every merge balanced.
+    // Four parts once two would not be chunks: each four-way merge saves a
+    // pass over the range.
+    static void sortRange(T* items, std::size_t n, Buffer& buffer) noexcept {
+        if (n <= kChunk) {
+            sortChunk(items, n, buffer);
+            return;
+        }
+        if (n <= 2 * kChunk) {
+            const std::size_t half = n / 2;
+            sortRange(items, half, buffer);
+            sortRange(items + half, n - half, buffer);
+            mergeTwo(items, 0, half, n, buffer);
+            return;
+        }
+        const std::size_t bounds[5] = {0, n / 4, n / 2, n / 2 + (n - n / 2) / 2, n};
+        for (unsigned part = 0; part < 4; ++part) {
+            sortRange(items + bounds[part], bounds[part + 1] - bounds[part], buffer);
+        }
+        mergeFour(items, bounds, buffer);
+    }
+
+    static void sortChunk(T* items, std::size_t n, Buffer& buffer) noexcept {
+        std::uint16_t* order =
+            n <= kSmallMax ? smallOrder(items, n, *::new (static_cast<void*>(buffer.bytes)) SmallLayout)
+                           : radixOrder(items, n, *::new (static_cast<void*>(buffer.bytes)) ChunkLayout);
+        if (order != nullptr) {
+            applyPermutation(items, order, n, n <= kSmallMax ? 0 : kLookahead);
+        }
+    }
+
+    // The sorted positions of a small chunk, or nullptr when its keys are
+    // already in order.
+    static std::uint16_t* smallOrder(const T* items, std::size_t n, SmallLayout& layout) noexcept {
+        // The order check also keeps GCC from vectorising this strided
+        // gather, which it does badly (measured three times slower).
+        bool ascending = true;
+        std::int32_t low = key(items, 0);
+        std::int32_t high = low;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t k = key(items, i);
+            ascending = ascending && high <= k;
+            low = std::min(low, k);
+            high = std::max(high, k);
+            layout.keys[i] = k;
+        }
+        if (ascending) {
+            return nullptr;
+        }
+        const std::uint32_t span = static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low);
+        return span < kSpanMax ? spanOrder(layout, n, low, span) : packedOrder(layout, n);
+    }
+
+    // A stable counting sort over the key values low..low + span.
+    static std::uint16_t* spanOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
+                                    std::uint32_t span) noexcept {
+        const auto slot = [low](std::int32_t k) {
+            return static_cast<std::uint32_t>(k) - static_cast<std::uint32_t>(low);
+        };
+        std::memset(layout.counts, 0, (span + 1) * sizeof(std::uint16_t));
+        for (std::size_t i = 0; i < n; ++i) {
+            ++layout.counts[slot(layout.keys[i])];
+        }
+        toOffsets(layout.counts, span + 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            layout.order[layout.counts[slot(layout.keys[i])]++] = static_cast<std::uint16_t>(i);
+        }
+        return layout.order;
+    }
+
+    // Each key packed with its position (sign-flipped key high, position
+    // low): the packed values are distinct, so any sort of them, here
+    // std::sort (in place, O(n log n) comparisons), yields the stable order.
+    static std::uint16_t* packedOrder(SmallLayout& layout, std::size_t n) noexcept {
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t k = static_cast<std::uint32_t>(layout.keys[i]) ^ 0x8000'0000U;
+            layout.packed[i] = (std::uint64_t{k} << 16) | i;
+        }
+        std::sort(layout.packed, layout.packed + n);
+        for (std::size_t i = 0; i < n; ++i) {
+            layout.order[i] = static_cast<std::uint16_t>(layout.packed[i]);
+        }
+        return layout.order;
+    }
+
+    // Byte `byte` of `k` as an unsigned digit; the sign bit is flipped so
+    // that unsigned digit order is signed key order.
+    [[nodiscard]] static unsigned digit(std::int32_t k, unsigned byte) noexcept {
+        return ((static_cast<std::uint32_t>(k) ^ 0x8000'0000U) >> (8 * byte)) & 0xFF;
+    }
+
+    // LSD radix over the four key bytes, least significant first; each pass is
+    // a stable counting scatter of positions. A byte that every key shares
+    // needs no pass: draw orders are mostly small, so usually one pass runs.
+    // Returns the sorted positions, or nullptr when the keys are already in
+    // order (a chunk of nearly sorted input often is).
+    static std::uint16_t* radixOrder(const T* items, std::size_t n, ChunkLayout& layout) noexcept {
+        std::memset(layout.counts, 0, sizeof(layout.counts));
+        bool ascending = true;
+        std::int32_t previous = key(items, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int32_t k = key(items, i);
+            ascending = ascending && previous <= k;
+            previous = k;
+            layout.keys[i] = k;
+            for (unsigned byte = 0; byte < 4; ++byte) {
+                ++layout.counts[byte][digit(k, byte)];
+            }
+        }
+        if (ascending) {
+            return nullptr;
+        }
+        std::uint16_t* from = nullptr;  // nullptr: still in input order
+        std::uint16_t* spare = layout.order[0];
+        for (unsigned byte = 0; byte < 4; ++byte) {
+            std::uint16_t* counts = layout.counts[byte];
+            if (counts[digit(layout.keys[0], byte)] == n) {
+                continue;
+            }
+            toOffsets(counts, 256);
+            scatter(layout.keys, from, spare, n, byte, counts);
+            std::uint16_t* const filled = spare;
+            spare = from == nullptr ? layout.order[1] : from;
+            from = filled;
+        }
+        return from;
+    }
+
+    // Counts to the offsets where each value's first position goes.
+    static void toOffsets(std::uint16_t* counts, std::size_t values) noexcept {
+        std::uint16_t sum = 0;
+        for (std::size_t d = 0; d < values; ++d) {
+            const std::uint16_t count = counts[d];
+            counts[d] = sum;
+            sum = static_cast<std::uint16_t>(sum + count);
+        }
+    }
+
+    static void scatter(const std::int32_t* keys, const std::uint16_t* from, std::uint16_t* to, std::size_t n,
+                        unsigned byte, std::uint16_t* offsets) noexcept {
+        if (from == nullptr) {
+            for (std::size_t i = 0; i < n; ++i) {
+                to[offsets[digit(keys[i], byte)]++] = static_cast<std::uint16_t>(i);
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint16_t position = from[i];
+            to[offsets[digit(keys[position], byte)]++] = position;
+        }
+    }
+
+    // `order[i]` names the record that belongs at i. Each cycle is walked once
+    // with its first record held aside, so every misplaced record is copied
+    // exactly once (plus two copies per cycle); a record already in place is
+    // not touched. Visited positions are marked by pointing them at
+    // themselves.
+    static void applyPermutation(T* items, std::uint16_t* order, std::size_t n, unsigned lookahead) noexcept {
+        for (std::size_t start = 0; start < n; ++start) {
+            if (order[start] != start) {
+                followCycle(
+                    items, start, lookahead, [order](std::size_t at) -> std::size_t { return order[at]; },
+                    [order](std::size_t at) { order[at] = static_cast<std::uint16_t>(at); });
+            }
+        }
+    }
+
+    // Walks the cycle through `start` of a permutation given by `source(at)`
+    // (where the record for position `at` comes from), holding the record at
+    // `start` aside; `markPlaced(at)` is told of every position filled.
+    //
+    // Sources depend on the map only, never on the records, so a scout runs
+    // `lookahead` steps ahead and prefetches the records to come: the copies'
+    // cache misses then overlap instead of queueing one behind the other.
+    template <class Source, class MarkPlaced>
+    static void followCycle(T* items, std::size_t start, unsigned lookahead, Source source,
+                            MarkPlaced markPlaced) noexcept {
+        Held held;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by take() first
+        held.take(items + start);
+        std::size_t next = source(start);
+        std::size_t scout = lookahead == 0 ? start : next;
+        for (unsigned step = 0; step < lookahead && scout != start; ++step) {
+            scout = source(scout);
+            prefetchRecord(items + scout);
+        }
+        std::size_t hole = start;
+        while (next != start) {
+            if (scout != start) {
+                scout = source(scout);
+                prefetchRecord(items + scout);
+            }
+            copy(items + hole, items + next);
+            markPlaced(hole);
+            hole = next;
+            next = source(hole);
+        }
+        held.putTo(items + hole);
+        markPlaced(hole);
+    }
+
+    // A record spans several cache lines, four or five for a draw command:
+    // fetch them all.
+    static void prefetchRecord(const T* record) noexcept {
+        const char* bytes = reinterpret_cast<const char*>(record);
+        for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
+            __builtin_prefetch(bytes + offset);
+        }
+        __builtin_prefetch(bytes + sizeof(T) - 1);
+    }
+
+    // ---- merge maps ----------------------------------------------------------
+
+    // The map of one merge of 2^Planes runs over output positions 0..n-1:
+    // per position the run it takes its next record from, as Planes bit
+    // planes; per 64 positions the count of each run's positions before them
+    // (the last run's is implied); and which positions have received their
+    // record.
+    template <unsigned Planes>
+    struct RunMap {
+        static constexpr unsigned kRuns = 1U << Planes;
+        static constexpr std::size_t kWords = mergeMapWords(BufferBytes, Planes);
+        static_assert(kWords > 0, "the buffer must hold a merge map");
+
+        std::size_t run_start[kRuns];
+        std::uint64_t planes[kWords][Planes];
+        std::uint32_t before[kWords][kRuns - 1];
+        std::uint64_t placed[kWords];
+    };
+    using TwoRunMap = RunMap<1>;
+    using FourRunMap = RunMap<2>;
+    static_assert(sizeof(TwoRunMap) <= BufferBytes && sizeof(FourRunMap) <= BufferBytes);
+
+    // Run of output position `at`, and the positions of `at`'s word that
+    // belong to the same run.
+    template <unsigned Planes>
+    [[nodiscard]] static unsigned runAt(const RunMap<Planes>& map, std::size_t word, unsigned bit,
+                                        std::uint64_t& same_run) noexcept {
+        unsigned run = 0;
+        same_run = ~std::uint64_t{0};
+        for (unsigned plane = 0; plane < Planes; ++plane) {
+            const std::uint64_t bits = map.planes[word][plane];
+            const unsigned set = (bits >> bit) & 1;
+            run |= set << plane;
+            same_run &= set != 0 ? bits : ~bits;
+        }
+        return run;
+    }
+
+    // Once the planes are written: the counts before each word and the placed
+    // marks (the unused tail of the last word counts as placed, so the cycle
+    // search never starts there).
+    template <unsigned Planes>
+    static void finishMap(RunMap<Planes>& map, std::size_t n) noexcept {
+        constexpr unsigned kRuns = RunMap<Planes>::kRuns;
+        std::uint32_t counts[kRuns] = {};
+        const std::size_t words = (n + 63) / 64;
+        for (std::size_t word = 0; word < words; ++word) {
+            std::uint64_t in_word[kRuns];
+            for (unsigned run = 0; run < kRuns; ++run) {
+                in_word[run] = ~std::uint64_t{0};
+            }
+            for (unsigned plane = 0; plane < Planes; ++plane) {
+                const std::uint64_t bits = map.planes[word][plane];
+                for (unsigned run = 0; run < kRuns; ++run) {
+                    in_word[run] &= ((run >> plane) & 1) != 0 ? bits : ~bits;
+                }
+            }
+            for (unsigned run = 0; run + 1 < kRuns; ++run) {
+                map.before[word][run] = counts[run];
+                counts[run] += static_cast<std::uint32_t>(countOnes(in_word[run]));
+            }
+            map.placed[word] = 0;
+        }
+        if (n % 64 != 0) {
+            map.placed[words - 1] = ~std::uint64_t{0} << (n % 64);
+        }
+    }
+
+    // Where output position `at` takes its record from: the next unread
+    // record of its run, i.e. the run's start plus the run's positions before
+    // `at`.
+    template <unsigned Planes>
+    [[nodiscard]] static std::size_t mapSource(const RunMap<Planes>& map, std::size_t at) noexcept {
+        const std::size_t word = at / 64;
+        const unsigned bit = at % 64;
+        std::uint64_t same_run = 0;
+        const unsigned run = runAt(map, word, bit, same_run);
+        const auto in_word = static_cast<std::size_t>(countOnes(same_run & ((std::uint64_t{1} << bit) - 1)));
+        std::size_t before = 0;
+        if (run + 1 < RunMap<Planes>::kRuns) {
+            before = map.before[word][run];
+        } else {
+            before = word * 64;
+            for (unsigned other = 0; other + 1 < RunMap<Planes>::kRuns; ++other) {
+                before -= map.before[word][other];
+            }
+        }
+        return map.run_start[run] + before + in_word;
+    }
+
+    // Moves every record along the cycles of the mapped permutation. A
+    // position that is its own source (common in nearly sorted input) is only
+    // marked.
+    template <unsigned Planes>
+    static void followMapCycles(T* items, std::size_t n, RunMap<Planes>& map) noexcept {
+        const auto source = [&map](std::size_t at) { return mapSource(map, at); };
+        const auto placed = [&map](std::size_t at) { map.placed[at / 64] |= std::uint64_t{1} << (at % 64); };
+        const std::size_t words = (n + 63) / 64;
+        for (std::size_t word = 0; word < words; ++word) {
+            while (const std::uint64_t open = ~map.placed[word]) {
+                const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
+                if (source(start) == start) {
+                    placed(start);
+                } else {
+                    followCycle(items, start, kLookahead, source, placed);
+                }
+            }
+        }
+    }
+
+    // ---- two-way merges -------------------------------------------------------
+
+    // Merges the sorted runs [lo, mid) and [mid, hi). The leading left records
+    // no greater than the right run's first, and the trailing right records no
+    // less than the left run's last, are already in place and left out (found
+    // by galloping, so nearly sorted input pays little).
+    static void mergeTwo(T* items, std::size_t lo, std::size_t mid, std::size_t hi, Buffer& buffer) noexcept {
+        if (lo == mid || mid == hi || key(items, mid - 1) <= key(items, mid)) {
+            return;
+        }
+        lo = firstGreaterFromLeft(items, lo, mid, key(items, mid));
+        hi = firstNotLessFromRight(items, mid, hi, key(items, mid - 1));
+        if (hi - lo <= kMergeSpan) {
+            auto& map = *::new (static_cast<void*>(buffer.bytes)) TwoRunMap;
+            mapTwo(items + lo, mid - lo, hi - lo, map);
+            finishMap(map, hi - lo);
+            followMapCycles(items + lo, hi - lo, map);
+        } else {
+            splitMerge(items, lo, mid, hi, buffer);
+        }
+    }
+
+    // A merge whose map does not fit the buffer becomes two independent
+    // merges: cut the longer run in half, find where its middle record falls
+    // in the other run, and rotate the two inner parts past each other.
+    static void splitMerge(T* items, std::size_t lo, std::size_t mid, std::size_t hi,
+                           Buffer& buffer) noexcept {
+        std::size_t cut_left = 0;
+        std::size_t cut_right = 0;
+        if (mid - lo >= hi - mid) {
+            cut_left = lo + (mid - lo) / 2;
+            cut_right = firstNotLess(items, mid, hi, key(items, cut_left));
+        } else {
+            cut_right = mid + (hi - mid) / 2;
+            cut_left = firstGreater(items, lo, mid, key(items, cut_right));
+        }
+        std::rotate(items + cut_left, items + mid, items + cut_right);
+        const std::size_t new_mid = cut_left + (cut_right - mid);
+        mergeTwo(items, lo, cut_left, new_mid, buffer);
+        mergeTwo(items, new_mid, cut_right, hi, buffer);
+    }
+
+    static std::size_t firstGreater(const T* items, std::size_t first, std::size_t last,
+                                    std::int32_t pivot) noexcept {
+        const T* found = std::partition_point(items + first, items + last,
+                                              [pivot](const T& item) { return item.*Key <= pivot; });
+        return static_cast<std::size_t>(found - items);
+    }
+
+    static std::size_t firstNotLess(const T* items, std::size_t first, std::size_t last,
+                                    std::int32_t pivot) noexcept {
+        const T* found = std::partition_point(items + first, items + last,
+                                              [pivot](const T& item) { return item.*Key < pivot; });
+        return static_cast<std::size_t>(found - items);
+    }
+
+    // First position in the ascending [first, last) with a key above `pivot`,
+    // probing 1, 2, 4, ... places from the left: O(log d) comparisons for an
+    // answer d places in.
+    static std::size_t firstGreaterFromLeft(const T* items, std::size_t first, std::size_t last,
+                                            std::int32_t pivot) noexcept {
+        std::size_t known = first;  // [first, known) is <= pivot
+        std::size_t step = 1;
+        while (step <= last - known) {
+            const std::size_t probe = known + step - 1;
+            if (key(items, probe) > pivot) {
+                return firstGreater(items, known, probe, pivot);
+            }
+            known = probe + 1;
+            step *= 2;
+        }
+        return firstGreater(items, known, last, pivot);
+    }
+
+    // First position in the ascending [first, last) with a key not below
+    // `pivot`, probing 1, 2, 4, ... places from the right.
+    static std::size_t firstNotLessFromRight(const T* items, std::size_t first, std::size_t last,
+                                             std::int32_t pivot) noexcept {
+        std::size_t known = last;  // [known, last) is >= pivot
+        std::size_t step = 1;
+        while (step <= known - first) {
+            const std::size_t probe = known - step;
+            if (key(items, probe) < pivot) {
+                return firstNotLess(items, probe + 1, known, pivot);
+            }
+            known = probe;
+            step *= 2;
+        }
+        return firstNotLess(items, first, known, pivot);
+    }
+
+    // The merge of [0, left) and [left, n) on keys only: bit k is set when
+    // output position k takes the right run's next record; a tie takes the
+    // left one (stability). Each inner round is bounded so that neither run
+    // can run out inside it, which leaves it branch-free: random keys would
+    // mispredict half of the comparisons.
+    static void mapTwo(const T* items, std::size_t left, std::size_t n, TwoRunMap& map) noexcept {
+        map.run_start[0] = 0;
+        map.run_start[1] = left;
+        const T* a = items;
+        const T* const a_end = items + left;
+        const T* b = items + left;
+        const T* const b_end = items + n;
+        std::size_t word = 0;
+        std::uint64_t bits = 0;
+        unsigned bit = 0;
+        while (a < a_end && b < b_end) {
+            const std::size_t steps = std::min({std::size_t{64} - bit, static_cast<std::size_t>(a_end - a),
+                                                static_cast<std::size_t>(b_end - b)});
+            for (std::size_t step = 0; step < steps; ++step) {
+                const bool take_b = (*b).*Key < (*a).*Key;
+                bits |= static_cast<std::uint64_t>(take_b) << (bit + step);
+                b += take_b ? 1 : 0;
+                a += take_b ? 0 : 1;
+            }
+            bit += static_cast<unsigned>(steps);
+            if (bit == 64) {
+                map.planes[word++][0] = bits;
+                bits = 0;
+                bit = 0;
+            }
+        }
+        // One run is used up: the rest of the positions take the other.
+        const bool rest_from_b = b < b_end;
+        for (std::size_t at = word * 64 + bit; at < n; ++at) {
+            bits |= static_cast<std::uint64_t>(rest_from_b) << bit;
+            if (++bit == 64) {
+                map.planes[word++][0] = bits;
+                bits = 0;
+                bit = 0;
+            }
+        }
+        if (bit != 0) {
+            map.planes[word][0] = bits;
+        }
+    }
+
+    // ---- four-way merges ------------------------------------------------------
+
+    // Merges the four sorted runs between `bounds`. Without room for its map
+    // it becomes three two-way merges (which split themselves as needed).
+    static void mergeFour(T* items, const std::size_t (&bounds)[5], Buffer& buffer) noexcept {
+        bool ordered = true;
+        for (unsigned run = 1; run < 4; ++run) {
+            ordered = ordered && key(items, bounds[run] - 1) <= key(items, bounds[run]);
+        }
+        if (ordered) {
+            return;
+        }
+        if (bounds[4] > kFourWaySpan) {
+            mergeTwo(items, bounds[0], bounds[1], bounds[2], buffer);
+            mergeTwo(items, bounds[2], bounds[3], bounds[4], buffer);
+            mergeTwo(items, bounds[0], bounds[2], bounds[4], buffer);
+            return;
+        }
+        auto& map = *::new (static_cast<void*>(buffer.bytes)) FourRunMap;
+        mapFour(items, bounds, map);
+        finishMap(map, bounds[4]);
+        followMapCycles(items, bounds[4], map);
+    }
+
+    // The four-way merge on keys only. Each head is ranked by its key
+    // widened with its run number below it, so that the smallest is unique
+    // and a tie goes to the earlier run (stability); a used-up run ranks
+    // above every head.
+    static void mapFour(const T* items, const std::size_t (&bounds)[5], FourRunMap& map) noexcept {
+        constexpr std::int64_t kUsedUp = std::numeric_limits<std::int64_t>::max();
+        std::size_t head[4];
+        std::int64_t rank[4];
+        for (unsigned run = 0; run < 4; ++run) {
+            map.run_start[run] = bounds[run];
+            head[run] = bounds[run];
+            rank[run] = head[run] < bounds[run + 1] ? widened(items, head[run], run) : kUsedUp;
+        }
+        const std::size_t n = bounds[4];
+        for (std::size_t word = 0; word * 64 < n; ++word) {
+            const std::size_t steps = std::min<std::size_t>(64, n - word * 64);
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            for (std::size_t step = 0; step < steps; ++step) {
+                // A two-level tree, not a chain of three.
+                const std::int64_t low_pair = std::min(rank[0], rank[1]);
+                const std::int64_t high_pair = std::min(rank[2], rank[3]);
+                const std::int64_t least = std::min(low_pair, high_pair);
+                const auto run = static_cast<unsigned>(least & 3);
+                low |= static_cast<std::uint64_t>(run & 1) << step;
+                high |= static_cast<std::uint64_t>(run >> 1) << step;
+                const std::size_t next = ++head[run];
+                const std::size_t last = bounds[run + 1];
+                rank[run] = next < last ? widened(items, next, run) : kUsedUp;
+                // The four streams interleave at random, which defeats the
+                // hardware's stride prefetcher: fetch each run's keys ahead.
+                __builtin_prefetch(items + std::min(next + kKeysAhead, last - 1));
+            }
+            map.planes[word][0] = low;
+            map.planes[word][1] = high;
+        }
+    }
+
+    [[nodiscard]] static std::int64_t widened(const T* items, std::size_t i, unsigned run) noexcept {
+        return static_cast<std::int64_t>(key(items, i)) * 4 + run;
+    }
+};
+
+}  // namespace zelvo::ui::sort_detail
