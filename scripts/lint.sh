@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the C++ sources: clang-format over src/, tests/, bench/ and
+# Checks the C++ sources: clang-format over src/, tests/, bench/, fuzz/ and
 # examples/, then clang-tidy over src/*.cpp (and, through them, the
 # library's headers) with the compile database of the `default` build.
 # Changes no file; exits non-zero on any finding. To fix the formatting:
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh clang-format-19 clang-tidy-19
 
 dirs=()
-for dir in src tests bench examples; do
+for dir in src tests bench examples fuzz; do
     [ -d "$dir" ] && dirs+=("$dir")
 done
 mapfile -t files < <(find "${dirs[@]}" -type f \( -name '*.hpp' -o -name '*.cpp' \) | sort)

@@ -1,0 +1,394 @@
+// Reference model: widget states, state action lists, the interactable, the
+// draggable and drop target, the dropdown and the mask, as they are defined.
+//
+// The model keeps its own widget records, with the same fields in the same
+// order as the library's (so that a harness can write a field on both with
+// one generic lambda); it shares only the value types: the enumerations,
+// Vec2, Color, the state action payloads and StateActionList as plain data.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "zelvo_ui_canvas.hpp"
+#include "zelvo_ui_dragdrop.hpp"
+#include "zelvo_ui_interactable.hpp"
+
+namespace zelvo::ui::model {
+
+[[noreturn]] inline void widgetStop(const char* message) {
+    std::fprintf(stderr, "model: %s\n", message);
+    std::abort();
+}
+
+// ---- states and state action lists ------------------------------------------
+
+inline ElementState toElementState(InteractableState state) {
+    switch (state) {
+        case InteractableState::normal: return ElementState::normal;
+        case InteractableState::hover: return ElementState::hover;
+        case InteractableState::pressed: return ElementState::pressed;
+        case InteractableState::disabled: return ElementState::disabled;
+        case InteractableState::drag_normal:
+        case InteractableState::drag_valid:
+        case InteractableState::drag_invalid:
+        case InteractableState::expanded:
+        case InteractableState::drop_valid:
+        case InteractableState::drop_invalid: return ElementState::normal;
+    }
+    widgetStop("switch on corrupt value");
+}
+
+inline constexpr std::uint32_t kListCapacity = 8;
+
+/// Count 0 and every slot all zero: a colour action for target 0, channels 0.
+inline StateActionList emptyList() {
+    StateActionList list;
+    ColorAction zero;
+    zero.target_id = 0;
+    zero.color.r = 0;
+    zero.color.g = 0;
+    zero.color.b = 0;
+    zero.color.a = 0;
+    for (std::uint32_t i = 0; i < kListCapacity; ++i) {
+        list.actions[i] = StateAction(std::in_place_index<0>, zero);
+    }
+    list.count = 0;
+    return list;
+}
+
+inline void add(StateActionList& list, const StateAction& action) {
+    if (list.count >= kListCapacity) {
+        return;
+    }
+    list.actions[list.count] = action;
+    list.count = list.count + 1;
+}
+
+inline std::span<const StateAction> items(const StateActionList& list) {
+    if (list.count > kListCapacity) {
+        widgetStop("index out of bounds");
+    }
+    return std::span<const StateAction>(list.actions.data(), list.count);
+}
+
+// ---- interactable -------------------------------------------------------------
+
+using Callback = void (*)(std::uint64_t element_id, Vec2 point);
+
+inline void noopCallback(std::uint64_t /*element_id*/, Vec2 /*point*/) {}
+
+struct Interactable {
+    std::uint64_t element_id;
+    InteractableState state;
+    bool is_hover;
+    bool is_pressed;
+    bool is_handling_events;
+    bool is_handling_multi_touch;
+    bool is_auto_activation_enabled;
+    Vec2 pressed_point;
+    std::int32_t pressed_multi_touch_index;
+    StateActionList hover_state_actions;
+    StateActionList pressed_state_actions;
+    StateActionList disabled_state_actions;
+    Callback hover_start_callback;
+    Callback hover_end_callback;
+    Callback pressed_callback;
+    Callback released_callback;
+    std::string_view hover_start_action;
+    std::string_view hover_end_action;
+    std::string_view pressed_action;
+    std::string_view released_action;
+    std::string_view outside_released_action;
+};
+
+inline Interactable initInteractable(std::uint64_t element_id) {
+    Interactable widget;
+    widget.element_id = element_id;
+    widget.state = InteractableState::normal;
+    widget.is_hover = false;
+    widget.is_pressed = false;
+    widget.is_handling_events = true;
+    widget.is_handling_multi_touch = false;
+    widget.is_auto_activation_enabled = true;
+    widget.pressed_point.x = 0;
+    widget.pressed_point.y = 0;
+    widget.pressed_multi_touch_index = -1;
+    widget.hover_state_actions = emptyList();
+    widget.pressed_state_actions = emptyList();
+    widget.disabled_state_actions = emptyList();
+    widget.hover_start_callback = noopCallback;
+    widget.hover_end_callback = noopCallback;
+    widget.pressed_callback = noopCallback;
+    widget.released_callback = noopCallback;
+    widget.hover_start_action = std::string_view();
+    widget.hover_end_action = std::string_view();
+    widget.pressed_action = std::string_view();
+    widget.released_action = std::string_view();
+    widget.outside_released_action = std::string_view();
+    return widget;
+}
+
+inline InteractableState computeState(const Interactable& widget) {
+    if (!widget.is_handling_events) {
+        return InteractableState::disabled;
+    }
+    if (widget.is_pressed) {
+        return InteractableState::pressed;
+    }
+    if (widget.is_hover) {
+        return InteractableState::hover;
+    }
+    return InteractableState::normal;
+}
+
+/// Selects the list of `new_state` and drops the selection.
+inline void applyStateActions(const Interactable& widget, InteractableState new_state) {
+    switch (new_state) {
+        case InteractableState::hover: static_cast<void>(items(widget.hover_state_actions)); return;
+        case InteractableState::pressed: static_cast<void>(items(widget.pressed_state_actions)); return;
+        case InteractableState::disabled: static_cast<void>(items(widget.disabled_state_actions)); return;
+        case InteractableState::normal:
+        case InteractableState::drag_normal:
+        case InteractableState::drag_valid:
+        case InteractableState::drag_invalid:
+        case InteractableState::expanded:
+        case InteractableState::drop_valid:
+        case InteractableState::drop_invalid: return;
+    }
+    widgetStop("switch on corrupt value");
+}
+
+inline void handleHoverStart(Interactable& widget) {
+    widget.is_hover = true;
+    widget.state = computeState(widget);
+    applyStateActions(widget, widget.state);
+    widget.hover_start_callback(widget.element_id, widget.pressed_point);
+}
+
+inline void handleHoverEnd(Interactable& widget) {
+    widget.is_hover = false;
+    widget.state = computeState(widget);
+    applyStateActions(widget, widget.state);
+    widget.hover_end_callback(widget.element_id, widget.pressed_point);
+}
+
+inline bool handlePressed(Interactable& widget, Vec2 point) {
+    if (!widget.is_handling_events) {
+        return false;
+    }
+    widget.is_pressed = true;
+    widget.pressed_point = point;
+    widget.state = computeState(widget);
+    applyStateActions(widget, widget.state);
+    widget.pressed_callback(widget.element_id, point);
+    return true;
+}
+
+inline bool handleReleased(Interactable& widget, Vec2 point) {
+    const bool was_pressed = widget.is_pressed;
+    widget.is_pressed = false;
+    widget.state = computeState(widget);
+    applyStateActions(widget, widget.state);
+    widget.released_callback(widget.element_id, point);
+    return was_pressed;
+}
+
+inline void lostActiveStatus(Interactable& widget) {
+    widget.is_pressed = false;
+    widget.is_hover = false;
+    widget.state = InteractableState::normal;
+    applyStateActions(widget, InteractableState::normal);
+}
+
+inline void setEnabled(Interactable& widget, bool enabled) {
+    widget.is_handling_events = enabled;
+    if (!enabled) {
+        widget.is_pressed = false;
+        widget.is_hover = false;
+        widget.state = InteractableState::disabled;
+        applyStateActions(widget, InteractableState::disabled);
+    } else {
+        widget.state = InteractableState::normal;
+        applyStateActions(widget, InteractableState::normal);
+    }
+}
+
+// ---- draggable and drop target ------------------------------------------------
+
+struct Draggable {
+    Interactable interactable;
+    DragState drag_state;
+    bool is_dragging;
+    bool is_active;
+    std::uint64_t hover_drop_target;
+    std::uint64_t is_proxy_for;
+    bool can_drop_on_any_canvas;
+    StateActionList drag_normal_state_actions;
+    StateActionList drag_valid_state_actions;
+    StateActionList drag_invalid_state_actions;
+};
+
+inline Draggable initDraggable(std::uint64_t element_id) {
+    Draggable draggable;
+    draggable.interactable = initInteractable(element_id);
+    draggable.drag_state = DragState::normal;
+    draggable.is_dragging = false;
+    draggable.is_active = false;
+    draggable.hover_drop_target = 0;
+    draggable.is_proxy_for = 0;
+    draggable.can_drop_on_any_canvas = false;
+    draggable.drag_normal_state_actions = emptyList();
+    draggable.drag_valid_state_actions = emptyList();
+    draggable.drag_invalid_state_actions = emptyList();
+    return draggable;
+}
+
+inline bool isProxy(const Draggable& draggable) { return draggable.is_proxy_for != 0; }
+
+inline bool handlePressed(Draggable& draggable, Vec2 point) {
+    if (!draggable.interactable.is_handling_events) {
+        return false;
+    }
+    static_cast<void>(handlePressed(draggable.interactable, point));
+    draggable.is_dragging = true;
+    draggable.is_active = true;
+    draggable.drag_state = DragState::normal;
+    return true;
+}
+
+inline bool handleReleased(Draggable& draggable, Vec2 point) {
+    if (!draggable.is_dragging) {
+        return false;
+    }
+    draggable.is_dragging = false;
+    draggable.is_active = false;
+    static_cast<void>(handleReleased(draggable.interactable, point));
+    draggable.drag_state = DragState::normal;
+    draggable.hover_drop_target = 0;
+    return true;
+}
+
+inline InteractableState computeInteractableState(const Draggable& draggable) {
+    if (!draggable.interactable.is_handling_events) {
+        return InteractableState::disabled;
+    }
+    if (draggable.interactable.is_pressed) {
+        return InteractableState::pressed;
+    }
+    if (draggable.interactable.is_hover) {
+        return InteractableState::hover;
+    }
+    switch (draggable.drag_state) {
+        case DragState::normal: return InteractableState::drag_normal;
+        case DragState::valid: return InteractableState::drag_valid;
+        case DragState::invalid: return InteractableState::drag_invalid;
+    }
+    widgetStop("switch on corrupt value");
+}
+
+struct DropTarget {
+    DropState drop_state;
+    StateActionList drop_valid_state_actions;
+    StateActionList drop_invalid_state_actions;
+    std::string_view on_drop_action;
+};
+
+inline DropTarget initDropTarget() {
+    DropTarget target;
+    target.drop_state = DropState::normal;
+    target.drop_valid_state_actions = emptyList();
+    target.drop_invalid_state_actions = emptyList();
+    target.on_drop_action = std::string_view();
+    return target;
+}
+
+inline void handleDropHoverStart(DropTarget& target, std::int64_t /*ignored*/) {
+    target.drop_state = DropState::valid;
+}
+
+inline void handleDropHoverEnd(DropTarget& target) { target.drop_state = DropState::normal; }
+
+// ---- dropdown and mask ----------------------------------------------------------
+
+struct Dropdown {
+    Interactable interactable;
+    std::uint64_t value;
+    std::uint64_t content_entity;
+    std::uint64_t expanded_parent_id;
+    bool expand_on_hover;
+    float wait_time;
+    bool collapse_on_outside_click;
+    bool is_expanded;
+    float delay_timer;
+    bool expanded_by_click;
+    std::uint64_t text_entity;
+    std::uint64_t icon_entity;
+    StateActionList expanded_state_actions;
+    std::string_view expanded_action;
+    std::string_view collapsed_action;
+    std::string_view option_selected_action;
+};
+
+inline Dropdown initDropdown(std::uint64_t element_id) {
+    Dropdown dropdown;
+    dropdown.interactable = initInteractable(element_id);
+    dropdown.value = 0;
+    dropdown.content_entity = 0;
+    dropdown.expanded_parent_id = 0;
+    dropdown.expand_on_hover = false;
+    dropdown.wait_time = 0.3f;
+    dropdown.collapse_on_outside_click = true;
+    dropdown.is_expanded = false;
+    dropdown.delay_timer = 0;
+    dropdown.expanded_by_click = false;
+    dropdown.text_entity = 0;
+    dropdown.icon_entity = 0;
+    dropdown.expanded_state_actions = emptyList();
+    dropdown.expanded_action = std::string_view();
+    dropdown.collapsed_action = std::string_view();
+    dropdown.option_selected_action = std::string_view();
+    return dropdown;
+}
+
+inline void expand(Dropdown& dropdown) {
+    if (dropdown.is_expanded) {
+        return;
+    }
+    dropdown.is_expanded = true;
+}
+
+inline void collapse(Dropdown& dropdown) {
+    if (!dropdown.is_expanded) {
+        return;
+    }
+    dropdown.is_expanded = false;
+}
+
+inline void selectOption(Dropdown& dropdown, std::uint64_t option_id) {
+    dropdown.value = option_id;
+    collapse(dropdown);
+}
+
+struct Mask {
+    bool is_masking_enabled;
+    bool use_alpha_test;
+    bool draw_behind;
+    bool draw_in_front;
+};
+
+inline Mask initMask() {
+    Mask mask;
+    mask.is_masking_enabled = true;
+    mask.use_alpha_test = false;
+    mask.draw_behind = false;
+    mask.draw_in_front = true;
+    return mask;
+}
+
+}  // namespace zelvo::ui::model

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang-19, AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build/fuzz and runs the three of them side
+# by side for the given number of seconds each (default 60), each over a
+# scratch copy of its seed corpus in fuzz/corpus/ (the repository is never
+# written). Exits non-zero on any finding: a crash, a sanitizer report or a
+# disagreement between the library and its reference model; the input that
+# caused it is kept and its path printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+targets=(canvas draw widgets)
+
+bash scripts/setup.sh clang-19 libclang-rt-19-dev
+
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-19 \
+    "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
+    -DZELVO_UI_LIBFUZZER=ON \
+    -DZELVO_UI_BUILD_TESTS=ON \
+    -DZELVO_UI_BUILD_EXAMPLES=OFF \
+    -DZELVO_UI_BUILD_CONSUMER_TESTS=OFF \
+    -DZELVO_UI_INSTALL=OFF \
+    -DZELVO_UI_WARNINGS_AS_ERRORS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo_ui_fuzz.XXXXXX")
+echo "fuzzing ${targets[*]} for ${seconds} s each in $work"
+
+pids=()
+for target in "${targets[@]}"; do
+    mkdir -p "$work/$target/corpus" "$work/$target/findings"
+    cp fuzz/corpus/"$target"/* "$work/$target/corpus/"
+    "$build/tests/fuzz/fuzz_$target" \
+        -max_total_time="$seconds" \
+        -timeout=60 \
+        -rss_limit_mb=4096 \
+        -print_final_stats=1 \
+        -artifact_prefix="$work/$target/findings/" \
+        "$work/$target/corpus" >"$work/$target/log" 2>&1 &
+    pids+=($!)
+done
+
+status=0
+for i in "${!targets[@]}"; do
+    target=${targets[$i]}
+    if wait "${pids[$i]}"; then
+        echo "== fuzz_$target: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/$target/log" | grep -o '[0-9]*$') runs)"
+    else
+        status=1
+        echo "== fuzz_$target: FINDING"
+        tail -n 60 "$work/$target/log"
+        ls -l "$work/$target/findings"
+    fi
+done
+
+if [ "$status" -ne 0 ]; then
+    echo "fuzzing found a problem; inputs kept in $work (replay one with build/<preset>/tests/fuzz/fuzz_<target>_replay <file>)"
+    exit 1
+fi
+rm -rf "$work"
+echo "fuzzing found nothing"
