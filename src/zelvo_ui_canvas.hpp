@@ -54,6 +54,7 @@ struct UiElement {
     }
 };
 
+/// The kind of an input event; only the three mouse kinds have an effect.
 enum class InputEventType : std::uint8_t {
     mouse_move,
     mouse_down,
