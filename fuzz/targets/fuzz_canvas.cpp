@@ -18,6 +18,7 @@
 #include "fuzz_compare.hpp"
 #include "fuzz_input.hpp"
 #include "fuzz_resource.hpp"
+#include "fuzz_run.hpp"
 #include "model_canvas.hpp"
 #include "model_transform.hpp"
 #include "zelvo_ui_canvas.hpp"
@@ -554,14 +555,5 @@ private:
 }  // namespace zelvo::ui::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zelvo::ui::fuzz;
-    context().target = "fuzz_canvas";
-    FuzzInput input(data, size);
-    CanvasHarness harness(input);
-    for (std::size_t op = 0; !input.done() && !harness.exhausted(); ++op) {
-        beginOp(op, size > input.position() ? CanvasHarness::opName(data[input.position()]) : "");
-        harness.step();
-    }
-    beginOp(0, "end of input");
-    return 0;
+    return zelvo::ui::fuzz::runInput<zelvo::ui::fuzz::CanvasHarness>("fuzz_canvas", data, size);
 }

@@ -23,6 +23,7 @@
 #include "fuzz_compare.hpp"
 #include "fuzz_input.hpp"
 #include "fuzz_resource.hpp"
+#include "fuzz_run.hpp"
 #include "model_draw.hpp"
 #include "zelvo_ui_draw.hpp"
 
@@ -391,14 +392,5 @@ private:
 }  // namespace zelvo::ui::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zelvo::ui::fuzz;
-    context().target = "fuzz_draw";
-    FuzzInput input(data, size);
-    DrawHarness harness(input);
-    for (std::size_t op = 0; !input.done() && !harness.exhausted(); ++op) {
-        beginOp(op, size > input.position() ? DrawHarness::opName(data[input.position()]) : "");
-        harness.step();
-    }
-    beginOp(0, "end of input");
-    return 0;
+    return zelvo::ui::fuzz::runInput<zelvo::ui::fuzz::DrawHarness>("fuzz_draw", data, size);
 }

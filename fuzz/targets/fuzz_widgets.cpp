@@ -21,6 +21,7 @@
 #include "fuzz_check.hpp"
 #include "fuzz_compare.hpp"
 #include "fuzz_input.hpp"
+#include "fuzz_run.hpp"
 #include "model_widgets.hpp"
 #include "zelvo_ui_dragdrop.hpp"
 #include "zelvo_ui_interactable.hpp"
@@ -544,6 +545,9 @@ public:
         g_lib_draggable = nullptr;
         g_model_draggable = nullptr;
     }
+
+    // Widget operations are all constant time: the input's length bounds the work.
+    [[nodiscard]] bool exhausted() const noexcept { return false; }
 
     void step() {
         const auto op = static_cast<Op>(in_.byte() % static_cast<std::uint8_t>(Op::count));
@@ -1142,14 +1146,5 @@ private:
 }  // namespace zelvo::ui::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace zelvo::ui::fuzz;
-    context().target = "fuzz_widgets";
-    FuzzInput input(data, size);
-    WidgetHarness harness(input);
-    for (std::size_t op = 0; !input.done(); ++op) {
-        beginOp(op, size > input.position() ? WidgetHarness::opName(data[input.position()]) : "");
-        harness.step();
-    }
-    beginOp(0, "end of input");
-    return 0;
+    return zelvo::ui::fuzz::runInput<zelvo::ui::fuzz::WidgetHarness>("fuzz_widgets", data, size);
 }
