@@ -30,6 +30,16 @@ public:
     void failAttempt(std::uint64_t n) noexcept { fail_at_ = n == 0 ? 0 : attempts_ + n; }
     /// While on, every attempt fails.
     void failAlways(bool on) noexcept { fail_always_ = on; }
+    /// The failure plan an input byte picks: one of the next four attempts
+    /// fails, or every attempt fails, or none does.
+    void failAsChosen(std::uint8_t choice) noexcept {
+        const auto mode = static_cast<std::uint8_t>(choice % 6);
+        if (mode < 4) {
+            failAttempt(mode + 1U);
+        } else {
+            failAlways(mode == 4);
+        }
+    }
 
     /// Whether the next attempt, if one is made, fails.
     [[nodiscard]] bool nextAttemptFails() const noexcept { return fail_always_ || attempts_ + 1 == fail_at_; }

@@ -465,14 +465,7 @@ private:
         expectEq(Field("handleInput", "result"), lib, model);
     }
 
-    void failAllocations() {
-        const std::uint8_t mode = in_.byte() % 6;
-        if (mode < 4) {
-            resource_.failAttempt(mode + 1U);
-        } else {
-            resource_.failAlways(mode == 4);
-        }
-    }
+    void failAllocations() { resource_.failAsChosen(in_.byte()); }
 
     void reinit() {
         canvas_.deinit();

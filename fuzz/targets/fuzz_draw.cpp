@@ -305,14 +305,7 @@ private:
         model_.commands.items[index].draw_order = order;
     }
 
-    void failAllocations() {
-        const std::uint8_t mode = in_.byte() % 6;
-        if (mode < 4) {
-            resource_.failAttempt(mode + 1U);
-        } else {
-            resource_.failAlways(mode == 4);
-        }
-    }
+    void failAllocations() { resource_.failAsChosen(in_.byte()); }
 
     void reinit() {
         compareAll(true);
