@@ -94,17 +94,25 @@ void setCounters(benchmark::State& state, std::uint64_t allocs, std::uint64_t ne
     state.counters["new_calls"] = static_cast<double>(new_calls) / iterations;
 }
 
+// Pushes `commands` into `queue`; on failure releases the queue and marks the run.
+bool fill(DrawQueue& queue, const std::vector<DrawCommand>& commands, benchmark::State& state) {
+    for (const DrawCommand& cmd : commands) {
+        if (!queue.push(cmd)) {
+            queue.deinit();
+            state.SkipWithError("out of memory");
+            return false;
+        }
+    }
+    return true;
+}
+
 void queueSort(benchmark::State& state, Shape shape) {
     const auto n = static_cast<std::size_t>(state.range(0));
     Inputs inputs(shape, n);
     bench::CountingResource mem;
     DrawQueue queue = DrawQueue::init(&mem);
-    for (const DrawCommand& cmd : inputs.first()) {
-        if (!queue.push(cmd)) {
-            queue.deinit();
-            state.SkipWithError("out of memory");
-            return;
-        }
+    if (!fill(queue, inputs.first(), state)) {
+        return;
     }
     const std::uint64_t allocs = mem.allocations();
     const std::uint64_t new_calls = bench::globalNewCount();
@@ -146,12 +154,8 @@ void pushAfterClear(benchmark::State& state) {
     const std::vector<DrawCommand> pristine = makeCommands(Shape::random, n, 1);
     bench::CountingResource mem;
     DrawQueue queue = DrawQueue::init(&mem);
-    for (const DrawCommand& cmd : pristine) {
-        if (!queue.push(cmd)) {
-            queue.deinit();
-            state.SkipWithError("out of memory");
-            return;
-        }
+    if (!fill(queue, pristine, state)) {
+        return;
     }
     const std::uint64_t allocs = mem.allocations();
     const std::uint64_t new_calls = bench::globalNewCount();
