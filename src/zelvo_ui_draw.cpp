@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "zelvo_ui_sort.hpp"
+#include "detail/zelvo_ui_sort.hpp"
 
 namespace zelvo::ui {
 

@@ -16,7 +16,7 @@
 #include "new_counter.hpp"
 #include "test_resources.hpp"
 #include "zelvo_ui_draw.hpp"
-#include "zelvo_ui_sort.hpp"
+#include "detail/zelvo_ui_sort.hpp"
 
 namespace zelvo::ui {
 namespace {
