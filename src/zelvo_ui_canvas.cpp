@@ -3,33 +3,23 @@
 #include <algorithm>
 #include <limits>
 
+#include "detail/zelvo_ui_layout.hpp"
+
 namespace zelvo::ui {
 
 UiElement UiElement::init(std::uint64_t id, std::string_view name) noexcept {
-    return UiElement{
-        .id = id,
-        .name = name,
-        .transform = UiTransform2d::initDefault(),
-        .state = ElementState::normal,
-        .visible = true,
-        .enabled = true,
-        .interactable = false,
-        .computed_rect = Rect::init(0, 0, 0, 0),
-        .draw_order = 0,
-        .parent_id = 0,
-        .user_data = 0,
-    };
+    UiElement element;
+    element.id = id;
+    element.name = name;
+    return element;
 }
 
 UiCanvas UiCanvas::init(std::pmr::memory_resource* allocator, Rect viewport) noexcept {
-    UiCanvas canvas;
-    canvas.elements = GrowableArray<UiElement>(allocator);
-    canvas.viewport = viewport;
-    canvas.next_id = 1;
-    canvas.hovered_id = 0;
-    canvas.pressed_id = 0;
-    canvas.allocator = allocator;
-    return canvas;
+    return UiCanvas{
+        .elements = GrowableArray<UiElement>(allocator),
+        .viewport = viewport,
+        .allocator = allocator,
+    };
 }
 
 void UiCanvas::deinit() noexcept { elements.release(); }
@@ -73,47 +63,33 @@ std::expected<std::uint64_t, std::errc> UiCanvas::createChild(std::uint64_t pare
 
 namespace {
 
-// Ids are distinct integers in ascending storage order, so the element with
-// id `id` can only stand where the ids before and after it leave room:
-// ids[i] >= ids[0] + i and ids[i] <= ids[n-1] - (n-1-i). With no gaps in the
-// ids (no failed create) that window is one slot; every gap widens it by one.
-// Inside a wide window ids still grow nearly linearly with the index, so the
-// search alternates interpolation steps (few probes on such data) with
-// bisection steps (never more than twice the probes of a binary search).
-UiElement* lookup(UiElement* items, std::uint64_t count, std::uint64_t id) noexcept {
-    if (count == 0) {
-        return nullptr;
+// One scan for both overloads: `Element` is UiElement or const UiElement.
+template <class Element>
+Element* scanForId(Element* items, std::uint64_t count, std::uint64_t id) noexcept {
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (items[i].id == id) {
+            return items + i;
+        }
     }
-    const std::uint64_t first_id = items[0].id;
-    const std::uint64_t last_id = items[count - 1].id;
-    if (id < first_id || id > last_id) {
-        return nullptr;
-    }
-    const std::uint64_t above_first = id - first_id;
-    const std::uint64_t below_last = last_id - id;
-    std::uint64_t hi = above_first < count - 1 ? above_first : count - 1;
-    std::uint64_t lo = below_last < count - 1 ? count - 1 - below_last : 0;
-    if (lo > hi) {
-        return nullptr;  // only when the host broke the ascending order of ids
-    }
-    if (items[hi].id == id) {
-        return items + hi;
-    }
-    if (items[lo].id == id) {
-        return items + lo;
-    }
-    // From here on ids[lo] < id < ids[hi] (for ascending ids), so the probe
-    // always lies strictly inside the window.
+    return nullptr;
+}
+
+// Between ids[lo] < id < ids[hi] of strictly ascending ids. Ids there still
+// grow nearly linearly with the index, so the search alternates
+// interpolation steps (few probes on such data) with bisection steps (never
+// more than twice the probes of a binary search).
+[[gnu::noinline]] const UiElement* searchWindow(const UiElement* items, std::uint64_t lo, std::uint64_t hi,
+                                                std::uint64_t id) noexcept {
     bool interpolate = true;
     while (hi - lo > 1) {
         std::uint64_t mid = lo + (hi - lo) / 2;
         if (interpolate) {
             const double fraction = static_cast<double>(id - items[lo].id) /
                                     static_cast<double>(items[hi].id - items[lo].id);
-            std::uint64_t step = 1;
-            if (fraction >= 1) {
-                step = hi - lo - 1;
-            } else if (fraction > 0) {  // also keeps NaN out of the conversion
+            // id > ids[lo], so the fraction is at least 2^-64; it reaches 1
+            // only where converting large ids to double rounds them together.
+            std::uint64_t step = hi - lo - 1;
+            if (fraction < 1) {
                 step = std::clamp<std::uint64_t>(
                     static_cast<std::uint64_t>(fraction * static_cast<double>(hi - lo)), 1, hi - lo - 1);
             }
@@ -133,42 +109,175 @@ UiElement* lookup(UiElement* items, std::uint64_t count, std::uint64_t id) noexc
     return nullptr;
 }
 
+// The element with `id` among strictly ascending ids. The id can only stand
+// where the ids before and after it leave room: ids[i] >= ids[0] + i and
+// ids[i] <= ids[n-1] - (n-1-i). With no gaps in the ids (no failed create, no
+// raised next_id) that window is one slot; every gap widens it by one. Inside
+// a wide window ids still grow nearly linearly with the index, so the search
+// alternates interpolation steps (few probes on such data) with bisection
+// steps (never more than twice the probes of a binary search). Distinct ids
+// make the match unique, so it is also the first match a scan would find.
+// `count` is at least 1: the ascending prefix always holds the first element.
+const UiElement* searchAscending(const UiElement* items, std::uint64_t count, std::uint64_t id) noexcept {
+    const std::uint64_t first_id = items[0].id;
+    const std::uint64_t last_id = items[count - 1].id;
+    if (id < first_id || id > last_id) {
+        return nullptr;
+    }
+    const std::uint64_t above_first = id - first_id;
+    const std::uint64_t below_last = last_id - id;
+    const std::uint64_t hi = above_first < count - 1 ? above_first : count - 1;
+    const std::uint64_t lo = below_last < count - 1 ? count - 1 - below_last : 0;
+    if (lo == hi) {
+        // Both bounds meet: ids[lo] >= id and ids[lo] <= id, so the element
+        // is there, and its id need not be read.
+        return items + lo;
+    }
+    if (items[hi].id == id) {
+        return items + hi;
+    }
+    if (items[lo].id == id) {
+        return items + lo;
+    }
+    // From here on ids[lo] < id < ids[hi], so a probe always lies strictly
+    // inside the window.
+    return searchWindow(items, lo, hi, id);
+}
+
+// Finds parents within one layout pass exactly as a scan from the first
+// element would, without scanning where the ids allow it.
+//
+// The host may write ids at any time, so their order is learnt afresh in
+// every pass: the pass admits the elements one by one, and while each id is
+// greater than the one before, the admitted elements form a strictly
+// ascending prefix. An id matches at most one element of that prefix, and no
+// element before it, so a match found there is the scan's answer; while the
+// ids also go up by exactly one (no failed create, no raised next_id) the
+// match is found by subtraction. Only a miss needs the rest of the array:
+// the order check then runs on to the end (once per pass), and what still
+// lies beyond the ascending prefix is scanned. A pass writes only
+// rectangles, so what it learns of the ids holds until it ends, and nothing
+// outlives it.
+class ParentFinder {
+public:
+    ParentFinder(const UiElement* items, std::uint64_t count) noexcept
+        : items_(items),
+          count_(count),
+          first_id_(count != 0 ? items[0].id : 0),
+          dense_end_(count != 0 ? 1 : 0),
+          ascending_end_(dense_end_),
+          settled_(count <= 1) {}
+
+    /// Called for each element in storage order before its parent is found.
+    void admit(std::uint64_t i) noexcept {
+        if (!settled_ && i == ascending_end_) {
+            extendBy(i);
+            settled_ = settled_ || ascending_end_ == count_;
+        }
+    }
+
+    /// The first element in storage order whose id is `id`, or nullptr.
+    [[nodiscard]] const UiElement* find(std::uint64_t id) noexcept {
+        // Wraps for an id below the first: then no slot matches.
+        const std::uint64_t offset = id - first_id_;
+        if (offset < dense_end_) {
+            return items_ + offset;
+        }
+        return findBeyondDense(id);
+    }
+
+private:
+    // Takes element i (== ascending_end_) into the prefixes, or settles the
+    // order at i.
+    void extendBy(std::uint64_t i) noexcept {
+        const std::uint64_t previous = items_[i - 1].id;
+        const std::uint64_t id = items_[i].id;
+        if (id <= previous) {
+            settled_ = true;
+            return;
+        }
+        if (dense_end_ == i && id - previous == 1) {
+            dense_end_ = i + 1;
+        }
+        ascending_end_ = i + 1;
+    }
+
+    [[gnu::noinline]] const UiElement* findBeyondDense(std::uint64_t id) noexcept {
+        if (const UiElement* hit = searchAscending(items_, ascending_end_, id)) {
+            return hit;
+        }
+        if (!settled_) {
+            while (!settled_ && ascending_end_ < count_) {
+                extendBy(ascending_end_);
+            }
+            settled_ = true;
+            if (const UiElement* hit = searchAscending(items_, ascending_end_, id)) {
+                return hit;
+            }
+        }
+        return scanForId(items_ + ascending_end_, count_ - ascending_end_, id);
+    }
+
+    const UiElement* items_;
+    std::uint64_t count_;
+    std::uint64_t first_id_;
+    /// The elements before this index have the ids first_id_, first_id_ + 1, ...
+    std::uint64_t dense_end_;
+    /// The elements before this index have strictly ascending ids.
+    std::uint64_t ascending_end_;
+    /// Whether the order check has reached its end: the ids break their
+    /// order at `ascending_end_`, or it is `count_`.
+    bool settled_;
+};
+
 }  // namespace
 
 UiElement* UiCanvas::findElement(std::uint64_t id) noexcept {
-    return lookup(elements.data(), elements.size(), id);
+    return scanForId(elements.data(), elements.size(), id);
 }
 
 const UiElement* UiCanvas::findElement(std::uint64_t id) const noexcept {
-    return lookup(const_cast<UiElement*>(elements.data()), elements.size(), id);
+    return scanForId(elements.data(), elements.size(), id);
 }
 
 void UiCanvas::updateLayout() noexcept {
     UiElement* const items = elements.data();
     const std::uint64_t count = elements.size();
+    const Rect viewport_rect = viewport;
+    ParentFinder finder(items, count);
     // Parents of a tree lie anywhere in the array: ask for the parent of an
     // element a few places ahead while this one is computed, at the slot
-    // where its id stands when the ids have no gaps.
-    constexpr std::uint64_t prefetch_distance = 8;
+    // where its id stands when the ids are ascending without gaps.
+    constexpr std::uint64_t prefetch_distance = 16;
     const std::uint64_t first_id = count != 0 ? items[0].id : 0;
+    // Consecutive elements often share a parent (every element createElement
+    // makes is a child of element 1), and within one pass an id always names
+    // the same element, so the last parent found is reused.
+    std::uint64_t last_parent_id = 0;
+    const UiElement* last_parent = nullptr;
     for (std::uint64_t i = 0; i < count; ++i) {
-        if (i + prefetch_distance < count) {
-            const std::uint64_t ahead = items[i + prefetch_distance].parent_id - first_id;
-            if (ahead < count) {
-                const UiElement* guess = items + ahead;
-                __builtin_prefetch(&guess->id);
-                __builtin_prefetch(&guess->computed_rect);
-            }
-        }
+        finder.admit(i);
         UiElement& element = items[i];
-        Rect parent_rect = viewport;
-        if (element.parent_id != 0) {
-            if (const UiElement* parent = lookup(items, count, element.parent_id)) {
+        const std::uint64_t parent_id = element.parent_id;
+        Rect parent_rect = viewport_rect;
+        if (parent_id != 0) {
+            if (parent_id != last_parent_id) {
+                if (i + prefetch_distance < count) {
+                    const std::uint64_t ahead = items[i + prefetch_distance].parent_id - first_id;
+                    if (ahead < count) {
+                        __builtin_prefetch(&items[ahead].computed_rect);
+                    }
+                }
+                last_parent = finder.find(parent_id);
+                last_parent_id = parent_id;
+            }
+            if (last_parent != nullptr) {
                 // Read whole before the store: a parent may be the element itself.
-                parent_rect = parent->computed_rect;
+                parent_rect = last_parent->computed_rect;
             }
         }
-        element.computed_rect = element.transform.computeLocalRect(parent_rect);
+        element.computed_rect = layout_detail::localRect(element.transform.anchors, element.transform.offsets,
+                                                         parent_rect);
     }
 }
 

@@ -19,8 +19,9 @@ enum class ElementState : std::uint8_t { normal, hover, pressed, disabled, activ
 
 /// One canvas element, held by value in its canvas.
 struct UiElement {
-    /// Assigned by the canvas; the host must not write it (lookups rely on
-    /// ids standing in ascending order).
+    /// Handed out by the canvas at creation. The host may rewrite it like any
+    /// other field, also to a value another element holds: lookups take the
+    /// first element in storage order that has the id.
     std::uint64_t id = 0;
     /// Borrowed: the caller keeps the text alive as long as the element.
     std::string_view name;
@@ -40,6 +41,7 @@ struct UiElement {
     /// Stored for the host.
     std::uint64_t user_data = 0;
 
+    /// `id` and `name`; every other field keeps the default written above.
     [[nodiscard]] static UiElement init(std::uint64_t id, std::string_view name) noexcept;
 
     /// Whether `point` lies on this element and the element takes input:
@@ -80,16 +82,17 @@ struct InputEvent {
 
 /// The owner of one set of elements, in creation order.
 ///
-/// Ids are handed out from 1 upward, each at most once (a failed create uses
-/// its id up), so ids stand in ascending order in storage; lookups by id rely
-/// on that and never scan. `id` is the canvas's to assign: the host may write
-/// every other field of an element, and may raise `next_id`, but must not
-/// write an element's `id` or lower `next_id`.
+/// Creates hand ids out from `next_id` upward (a failed create uses its id
+/// up). The host may write any field at any time, `next_id` and every
+/// element's `id` and `parent_id` included, so ids may come out of order,
+/// repeat, be 0 or lie above `next_id`. The canvas keeps no index or cache
+/// of ids, parents or rectangles: the next lookup and the next layout pass
+/// see every such write.
 struct UiCanvas {
     GrowableArray<UiElement> elements;
     /// The parent rectangle of every element whose parent is 0 or names no element.
     Rect viewport;
-    /// The id the next create hands out; never decreases.
+    /// The id the next create hands out; creates only ever raise it.
     std::uint64_t next_id = 1;
     /// Maintained by `handleInput`; 0 = none.
     std::uint64_t hovered_id = 0;
@@ -109,22 +112,31 @@ struct UiCanvas {
     /// `std::errc::not_enough_memory` with the canvas unchanged but for the
     /// id, which is used up. Stops with "integer overflow" when `next_id` is
     /// the largest id. `name` is borrowed.
-    std::expected<std::uint64_t, std::errc> createElement(std::string_view name);
+    [[nodiscard]] std::expected<std::uint64_t, std::errc> createElement(std::string_view name);
     /// Creates an element with the given parent (not validated: 0 or an id
     /// that names no element lays it out against the viewport).
-    std::expected<std::uint64_t, std::errc> createChild(std::uint64_t parent_id, std::string_view name);
+    [[nodiscard]] std::expected<std::uint64_t, std::errc> createChild(std::uint64_t parent_id,
+                                                                      std::string_view name);
 
-    /// The element with `id`, or nullptr. The pointer stays valid until the
-    /// next create on this canvas or its `deinit`: growth may move the storage.
+    /// The first element in storage order whose id is `id`, or nullptr: a
+    /// linear scan from the oldest element, one id compared per element. A
+    /// host that touches many elements walks `elements` directly instead. The
+    /// pointer stays valid until the next create on this canvas or its
+    /// `deinit`: growth may move the storage.
     [[nodiscard]] UiElement* findElement(std::uint64_t id) noexcept;
     [[nodiscard]] const UiElement* findElement(std::uint64_t id) const noexcept;
 
     [[nodiscard]] std::uint64_t size() const noexcept { return elements.size(); }
 
     /// One layout pass in storage order: each element's `computed_rect` from
-    /// its transform inside its parent's current `computed_rect`, or the
-    /// viewport. A parent created after its child reaches the child in the
-    /// next pass. Allocates nothing.
+    /// its transform inside the current `computed_rect` of the element
+    /// `findElement(parent_id)` gives, or the viewport when `parent_id` is 0
+    /// or names no element. A parent stored after its child reaches the child
+    /// in the next pass. Allocates nothing. While ids stand strictly
+    /// ascending, as creates leave them, a parent costs a subtraction (a short
+    /// search where ids have gaps); once the host has put them out of order,
+    /// a parent not found among the ascending ids before the break costs a
+    /// scan of the rest.
     void updateLayout() noexcept;
 
     /// Routes one event; answers whether it was consumed. Only `mouse_move`,

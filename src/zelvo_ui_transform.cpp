@@ -2,38 +2,22 @@
 
 #include <cmath>
 
+#include "detail/zelvo_ui_layout.hpp"
+
 namespace zelvo::ui {
 
-UiTransform2d UiTransform2d::initDefault() noexcept {
-    return UiTransform2d{
-        .anchors = Anchors::default_(),
-        .offsets = Offsets::zero(),
-        .pivot = Pivot::topLeft(),
-        .rotation = 0,
-        .scale = Vec2::init(1, 1),
-        .scale_to_device = ScaleToDeviceMode::none,
-    };
-}
+// The member initialisers are the one place the defaults are written.
+UiTransform2d UiTransform2d::initDefault() noexcept { return UiTransform2d{}; }
 
 UiTransform2d UiTransform2d::init(Anchors anchors, Offsets offsets) noexcept {
-    UiTransform2d transform = initDefault();
+    UiTransform2d transform;
     transform.anchors = anchors;
     transform.offsets = offsets;
     return transform;
 }
 
 Rect UiTransform2d::computeLocalRect(Rect parent) const noexcept {
-    // Right and bottom start from the parent's left and top edges, and the
-    // product is formed even for anchors of 0 and 1: that is what fixes the
-    // last bit of every edge.
-    const double pw = parent.right - parent.left;
-    const double ph = parent.bottom - parent.top;
-    return Rect{
-        (parent.left + pw * anchors.left) + offsets.left,
-        (parent.top + ph * anchors.top) + offsets.top,
-        (parent.left + pw * anchors.right) + offsets.right,
-        (parent.top + ph * anchors.bottom) + offsets.bottom,
-    };
+    return layout_detail::localRect(anchors, offsets, parent);
 }
 
 namespace {

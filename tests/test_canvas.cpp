@@ -317,9 +317,8 @@ TEST(UiCanvas, ReferencesSurviveLayoutAndInputButNotCreates) {
     canvas.deinit();
 }
 
-// Lookups find elements without scanning; they must agree with a scan from
-// the first element on every canvas the canvas itself numbered, with failed
-// creates and raised next_id gaps mixed in.
+// Lookups must agree with a scan from the first element on every canvas the
+// canvas itself numbered, with failed creates and raised next_id gaps mixed in.
 TEST(UiCanvas, LookupAgreesWithALinearScan) {
     LeakCheckResource mem;
     FailingResource failing(&mem);
@@ -352,29 +351,209 @@ TEST(UiCanvas, LookupAgreesWithALinearScan) {
     }
 }
 
-// Ids are the canvas's to assign. A host that overwrites them anyway gets no
-// guarantee of which duplicate a lookup finds, but never a wrong element and
-// never a read outside the array.
-TEST(UiCanvas, ScrambledIdsNeverYieldAWrongElement) {
-    LeakCheckResource mem;
-    std::mt19937_64 rng(7);
-    UiCanvas canvas = UiCanvas::init(&mem, screen);
-    for (int i = 0; i < 200; ++i) {
-        (void)canvas.createElement("e");
+// ---------------------------------------------------------------------------
+// Ids the host writes
+
+constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+
+// The storage index of the first element with `id`, or `none`.
+std::size_t firstWithId(const std::vector<UiElement>& items, std::uint64_t id) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].id == id) {
+            return i;
+        }
     }
-    for (int round = 0; round < 50; ++round) {
-        for (UiElement& e : canvas.elements) {
-            e.id = rng() % 300;
+    return none;
+}
+
+// The pass as defined, one scan from the first element per parent, on a copy.
+void referenceLayout(std::vector<UiElement>& items, Rect viewport) {
+    for (UiElement& e : items) {
+        Rect parent = viewport;
+        if (e.parent_id != 0) {
+            if (const std::size_t p = firstWithId(items, e.parent_id); p != none) {
+                parent = items[p].computed_rect;
+            }
         }
-        if (round % 2 == 0) {
-            canvas.elements[0].id = std::numeric_limits<std::uint64_t>::max();
-        }
-        for (std::uint64_t id = 0; id < 310; ++id) {
-            const UiElement* found = canvas.findElement(id);
-            ASSERT_TRUE(found == nullptr || found->id == id);
-        }
+        e.computed_rect = e.transform.computeLocalRect(parent);
+    }
+}
+
+// Fractional viewport, anchors and offsets, so that taking the wrong parent
+// or rounding differently shows in the bits.
+constexpr Rect odd_viewport{0.1, 0.2, 800.3, 600.7};
+
+void giveDistinctGeometry(UiCanvas& canvas) {
+    double k = 1;
+    for (UiElement& e : canvas.elements) {
+        e.transform = UiTransform2d::init({0.1, 0.3, 0.7, 0.9}, {k * 0.3, k, -k * 0.7, -k * 0.1});
+        e.computed_rect = {k * 10, k * 20, k * 10 + 7.3, k * 20 + 3.1};  // the rectangle before the pass
+        k += 1;
+    }
+}
+
+// Runs two passes on the canvas and on a copy with the reference, and
+// compares every rectangle bit for bit, then every lookup.
+void expectLikeTheReference(UiCanvas& canvas, std::uint64_t probe_max) {
+    std::vector<UiElement> expected(canvas.elements.begin(), canvas.elements.end());
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
         canvas.updateLayout();
+        referenceLayout(expected, canvas.viewport);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_TRUE(sameRect(canvas.elements[i].computed_rect, expected[i].computed_rect))
+                << "element " << i;
+        }
     }
+    const UiCanvas& read_only = canvas;
+    for (std::uint64_t id = 0; id <= probe_max; ++id) {
+        const std::size_t index = firstWithId(expected, id);
+        const UiElement* want = index == none ? nullptr : canvas.elements.data() + index;
+        ASSERT_EQ(canvas.findElement(id), want) << "id " << id;
+        ASSERT_EQ(read_only.findElement(id), want) << "id " << id;
+    }
+}
+
+TEST(UiCanvasHostIds, LookupsAndLayoutFollowTheFirstElementWithTheId) {
+    constexpr std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
+    struct Case {
+        const char* name;
+        std::vector<std::uint64_t> ids;
+        std::vector<std::uint64_t> parents;
+    };
+    const Case cases[] = {
+        {"out of order", {10, 2, 3}, {0, 10, 2}},
+        {"descending", {3, 2, 1}, {0, 3, 2}},
+        {"duplicates", {1, 2, 2}, {0, 1, 2}},
+        {"duplicate stored before the parent", {2, 1, 2}, {1, 2, 2}},
+        {"zero id", {1, 0, 2}, {0, 1, 1}},
+        {"id above next_id, parent stored later", {1, 2, 50}, {50, 1, 2}},
+        {"parent names an id rewritten away", {1, 7, 3}, {0, 1, 2}},
+        {"self parent, duplicated", {4, 4, 4}, {4, 4, 4}},
+        {"ascending with gaps", {5, 9, 30, 31}, {30, 5, 9, 40}},
+        {"ascending up to the largest id", {1, 2, max}, {max, 1, max}},
+        {"one out of order at the end", {1, 2, 3, 4, 5, 6, 7, 8, 2}, {0, 1, 1, 2, 3, 9, 2, 5, 8}},
+        {"parents beyond the break in the order", {1, 5, 3, 7, 3}, {7, 3, 5, 3, 1}},
+        {"orphans on an ascending canvas", {2, 3, 4, 6}, {1, 5, 99, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LeakCheckResource mem;
+        UiCanvas canvas = UiCanvas::init(&mem, odd_viewport);
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            (void)*canvas.createChild(0, "e");
+        }
+        giveDistinctGeometry(canvas);
+        for (std::size_t i = 0; i < c.ids.size(); ++i) {
+            canvas.elements[i].id = c.ids[i];
+            canvas.elements[i].parent_id = c.parents[i];
+        }
+        expectLikeTheReference(canvas, 60);
+        canvas.deinit();
+    }
+}
+
+// A lowered next_id hands ids out a second time; createElement still makes
+// children of element 1, which is the first element with id 1.
+TEST(UiCanvasHostIds, LoweredNextIdHandsAnIdOutTwice) {
+    LeakCheckResource mem;
+    UiCanvas canvas = UiCanvas::init(&mem, odd_viewport);
+    ASSERT_EQ(canvas.createElement("root"), 1U);
+    ASSERT_EQ(canvas.createElement("a"), 2U);
+    ASSERT_EQ(canvas.createChild(2, "b"), 3U);
+    canvas.next_id = 1;
+    ASSERT_EQ(canvas.createChild(3, "second 1"), 1U);
+    ASSERT_EQ(canvas.createElement("second 2"), 2U);
+    EXPECT_EQ(canvas.next_id, 3U);
+    EXPECT_EQ(canvas.findElement(1), canvas.elements.data());
+    EXPECT_EQ(canvas.findElement(2), canvas.elements.data() + 1);
+    giveDistinctGeometry(canvas);
+    expectLikeTheReference(canvas, 5);
+    canvas.deinit();
+}
+
+// Many canvases whose ids and parents the host rewrote from a small range (so
+// that duplicates, 0, out-of-order and ascending runs all occur), some left
+// ascending so the pass takes its fast path, some with next_id lowered.
+TEST(UiCanvasHostIds, RandomWritesMatchTheReference) {
+    std::mt19937_64 rng(2024);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        LeakCheckResource mem;
+        UiCanvas canvas = UiCanvas::init(&mem, odd_viewport);
+        const std::uint64_t n = rng() % 40;
+        const std::uint64_t range = 1 + rng() % (2 * n + 2);
+        for (std::uint64_t i = 0; i < n; ++i) {
+            if (rng() % 8 == 0) {
+                canvas.next_id = 1 + rng() % (canvas.next_id + 1);  // lowered as often as raised
+            }
+            (void)*(rng() % 2 == 0 ? canvas.createElement("e") : canvas.createChild(rng() % range, "e"));
+        }
+        giveDistinctGeometry(canvas);
+        const std::uint64_t mode = rng() % 3;
+        for (UiElement& e : canvas.elements) {
+            if (mode == 0 || rng() % 4 == 0) {
+                e.id = rng() % range;
+            }
+            if (rng() % 3 == 0) {
+                e.parent_id = rng() % (range + 1);
+            }
+        }
+        if (mode == 1) {  // ascending ids with gaps: the fast path must stay exact
+            std::uint64_t id = rng() % 3;
+            for (UiElement& e : canvas.elements) {
+                id += 1 + rng() % 3;
+                e.id = id;
+            }
+        }
+        expectLikeTheReference(canvas, 3 * n + 4);
+        canvas.deinit();
+    }
+}
+
+TEST(UiCanvasHostIds, RoutingActsOnTheFirstElementWithTheId) {
+    LeakCheckResource mem;
+    UiCanvas canvas = UiCanvas::init(&mem, screen);
+    for (int i = 0; i < 3; ++i) {
+        (void)*canvas.createChild(0, "e");
+        canvas.elements[canvas.size() - 1].interactable = true;
+    }
+    UiElement& first = canvas.elements[0];
+    UiElement& middle = canvas.elements[1];
+    UiElement& last = canvas.elements[2];
+    first.computed_rect = {0, 0, 10, 10};
+    middle.computed_rect = {100, 0, 110, 10};
+    last.computed_rect = {200, 0, 210, 10};
+    first.id = 5;
+    middle.id = 5;
+    last.id = 5;
+
+    // The hit is the last element, but every lookup of id 5 finds the first.
+    EXPECT_TRUE(canvas.handleInput({InputEventType::mouse_move, {205, 5}}));
+    EXPECT_EQ(canvas.hovered_id, 5U);
+    EXPECT_EQ(last.state, ElementState::hover);
+    EXPECT_TRUE(canvas.handleInput({InputEventType::mouse_down, {}}));
+    EXPECT_EQ(first.state, ElementState::pressed);
+    EXPECT_EQ(last.state, ElementState::hover);
+    EXPECT_EQ(canvas.pressed_id, 5U);
+    EXPECT_TRUE(canvas.handleInput({InputEventType::mouse_up, {5, 5}}));
+    EXPECT_EQ(first.state, ElementState::hover);  // the first element's own rectangle is hit
+    EXPECT_EQ(last.state, ElementState::hover);
+
+    // Moving onto another id restores the first element with the old one.
+    middle.id = 6;
+    EXPECT_TRUE(canvas.handleInput({InputEventType::mouse_move, {105, 5}}));
+    EXPECT_EQ(first.state, ElementState::normal);
+    EXPECT_EQ(middle.state, ElementState::hover);
+    EXPECT_EQ(last.state, ElementState::hover);
+
+    // Id 0 on an element: hovering it leaves hovered_id 0, so no later event
+    // looks it up.
+    middle.id = 0;
+    EXPECT_FALSE(canvas.handleInput({InputEventType::mouse_move, {105, 5}}));
+    EXPECT_EQ(canvas.hovered_id, 0U);
+    EXPECT_EQ(middle.state, ElementState::hover);
+    EXPECT_FALSE(canvas.handleInput({InputEventType::mouse_down, {}}));
     canvas.deinit();
 }
 

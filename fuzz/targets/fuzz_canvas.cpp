@@ -3,8 +3,10 @@
 // builds on.
 //
 // The input is a sequence of calls a host can make: creates with any parent,
-// host writes to element fields (never an element's id), raising next_id,
-// layout passes, input events anywhere (NaN and infinities included), and
+// host writes to every element field (ids included: out of order, repeated,
+// 0, above next_id, renamed together with the parents that name them), any
+// write to next_id (lowered, so that a create hands an id out again), layout
+// passes, input events anywhere (NaN and infinities included), and
 // allocations that fail where the input says. After every call the two must
 // agree on the result, the counters, the array's capacity, the allocator's
 // view of the storage and every element field, bit for bit.
@@ -61,7 +63,7 @@ enum class Op : std::uint8_t {
     write_rect,
     write_state,
     write_other,
-    raise_next_id,
+    write_next_id,
     update_layout,
     input_event,
     fail_allocations,
@@ -69,14 +71,15 @@ enum class Op : std::uint8_t {
     write_routing_ids,
     reinit,
     transform_math,
+    write_id,
     count
 };
 
 constexpr const char* kOpNames[] = {
     "create_element", "create_child",   "bulk_create",      "find_element",   "write_transform",
-    "write_flag",     "write_rect",     "write_state",      "write_other",    "raise_next_id",
+    "write_flag",     "write_rect",     "write_state",      "write_other",    "write_next_id",
     "update_layout",  "input_event",    "fail_allocations", "write_viewport", "write_routing_ids",
-    "reinit",         "transform_math",
+    "reinit",         "transform_math", "write_id",
 };
 static_assert(std::size(kOpNames) == static_cast<std::size_t>(Op::count));
 
@@ -112,7 +115,7 @@ public:
             case Op::write_rect: writeRect(); break;
             case Op::write_state: writeState(); break;
             case Op::write_other: writeOther(); break;
-            case Op::raise_next_id: raiseNextId(); break;
+            case Op::write_next_id: writeNextId(); break;
             case Op::update_layout: updateLayout(); break;
             case Op::input_event: inputEvent(); break;
             case Op::fail_allocations: failAllocations(); break;
@@ -120,6 +123,7 @@ public:
             case Op::write_routing_ids: writeRoutingIds(); break;
             case Op::reinit: reinit(); break;
             case Op::transform_math: transformMath(); break;
+            case Op::write_id: writeId(); break;
             case Op::count: break;
         }
         // The storage moves only when the array grows, which is also the
@@ -388,21 +392,86 @@ private:
         }
     }
 
-    void raiseNextId() {
+    // Any value: raised to leave gaps or to come near the top, lowered so
+    // that creates hand ids out again (0 included). The largest value is
+    // written too; canCreate() keeps its create, which stops, from running.
+    void writeNextId() {
         const std::uint64_t current = model_.next_id;
-        std::uint64_t raised = current;
-        switch (in_.byte() % 4) {
-            case 0: raised = current + 1 + in_.byte() % 16; break;
-            case 1: raised = kMaxId - 1 - in_.byte() % 64; break;
-            case 2: raised = current + (std::uint64_t{1} << (in_.byte() % 64)); break;
-            default: raised = in_.bits64(); break;
+        std::uint64_t value = current;
+        switch (in_.byte() % 8) {
+            case 0: value = current + 1 + in_.byte() % 16; break;
+            case 1: value = kMaxId - 1 - in_.byte() % 64; break;
+            case 2: value = current + (std::uint64_t{1} << (in_.byte() % 64)); break;
+            case 3: value = in_.bits64(); break;
+            case 4: value = current - 1 - in_.byte() % 4; break;
+            case 5: value = in_.byte() % 4; break;
+            case 6: value = readId(); break;
+            default: value = kMaxId; break;
         }
-        // Never lowered, and never to the largest value (its create stops).
-        if (raised < current || raised == kMaxId) {
+        canvas_.next_id = value;
+        model_.next_id = value;
+    }
+
+    // Host writes to ids, one at a time or over the whole array.
+    void writeId() {
+        const std::size_t count = model_.elements.items.size();
+        if (count == 0) {
             return;
         }
-        canvas_.next_id = raised;
-        model_.next_id = raised;
+        auto set = [this](std::size_t i, std::uint64_t id) {
+            canvas_.elements[i].id = id;
+            model_.elements.items[i].id = id;
+        };
+        auto id_at = [this](std::size_t i) { return model_.elements.items[i].id; };
+        switch (in_.byte() % 6) {
+            case 0: {
+                const std::size_t i = *readElementIndex();
+                set(i, readId());
+                break;
+            }
+            case 1: {  // one element takes another's id: a duplicate
+                const std::size_t i = *readElementIndex();
+                const std::size_t j = *readElementIndex();
+                set(i, id_at(j));
+                break;
+            }
+            case 2: {
+                const std::size_t i = *readElementIndex();
+                const std::size_t j = *readElementIndex();
+                const std::uint64_t id_i = id_at(i);
+                set(i, id_at(j));
+                set(j, id_i);
+                break;
+            }
+            case 3:
+                for (std::size_t i = 0; i < count / 2; ++i) {
+                    const std::uint64_t id_i = id_at(i);
+                    set(i, id_at(count - 1 - i));
+                    set(count - 1 - i, id_i);
+                }
+                break;
+            case 4: {  // a few ids from a small range over the whole array
+                const std::uint64_t range = 1 + in_.byte() % 8;
+                const std::uint8_t salt = in_.byte();
+                for (std::size_t i = 0; i < count; ++i) {
+                    set(i, (i * 7 + salt) % range);
+                }
+                break;
+            }
+            default: {
+                // Every id renamed, and every parent id with it, by an odd
+                // multiplier: a bijection that keeps 0 and the tree, and
+                // puts the ids out of order.
+                const std::uint64_t factor = in_.bits64() | 1U;
+                for (std::size_t i = 0; i < count; ++i) {
+                    UiElement& lib = canvas_.elements[i];
+                    UiElement& model = model_.elements.items[i];
+                    lib.id = model.id = model.id * factor;
+                    lib.parent_id = model.parent_id = model.parent_id * factor;
+                }
+                break;
+            }
+        }
     }
 
     void writeViewport() {
