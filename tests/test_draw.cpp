@@ -13,10 +13,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "detail/zelvo_ui_sort.hpp"
 #include "new_counter.hpp"
 #include "test_resources.hpp"
 #include "zelvo_ui_draw.hpp"
-#include "detail/zelvo_ui_sort.hpp"
 
 namespace zelvo::ui {
 namespace {
@@ -374,6 +374,11 @@ enum class Shape {
     all_equal,
     sawtooth,
     two_halves,
+    coarse_layers,
+    outlier,
+    outlier_runs,
+    halves_below_median,
+    halves_above_median,
 };
 
 const char* shapeName(Shape shape) {
@@ -390,6 +395,11 @@ const char* shapeName(Shape shape) {
         case Shape::all_equal: return "all equal";
         case Shape::sawtooth: return "ascending runs of 1000";
         case Shape::two_halves: return "two ascending halves";
+        case Shape::coarse_layers: return "8 orders 65536 apart";
+        case Shape::outlier: return "orders 0..999 and one outlier";
+        case Shape::outlier_runs: return "ascending runs of 256, each ending in an outlier";
+        case Shape::halves_below_median: return "second half below the first half's median";
+        case Shape::halves_above_median: return "second half above the first half's median";
     }
     return "?";
 }
@@ -414,6 +424,32 @@ std::vector<std::int32_t> makeOrders(Shape shape, std::size_t n, std::uint32_t s
             case Shape::all_equal: orders[i] = 7; break;
             case Shape::sawtooth: orders[i] = index % 1000; break;
             case Shape::two_halves: orders[i] = index % static_cast<std::int32_t>((n + 1) / 2); break;
+            case Shape::coarse_layers: orders[i] = static_cast<std::int32_t>(rng() % 8) * 65536; break;
+            case Shape::outlier: orders[i] = static_cast<std::int32_t>(rng() % 1000); break;
+            case Shape::outlier_runs: orders[i] = i % 256 == 255 ? 1 << 30 : index % 256; break;
+            case Shape::halves_below_median:
+            case Shape::halves_above_median: orders[i] = static_cast<std::int32_t>(rng() % (1U << 20)); break;
+        }
+    }
+    if (shape == Shape::outlier && n >= 3) {
+        orders[n / 3] = 1 << 30;
+    }
+    // The halves of the final merge are disjoint on one side of the first
+    // half's median, which the merge's split cuts at: one side of the split
+    // is then empty.
+    if ((shape == Shape::halves_below_median || shape == Shape::halves_above_median) && n >= 4) {
+        const std::size_t half = n / 2;
+        std::vector<std::int32_t> left(orders.begin(), orders.begin() + static_cast<std::ptrdiff_t>(half));
+        std::sort(left.begin(), left.end());
+        const std::int32_t median = left[half / 2];
+        // Below: from under the first half's least key, so the merge trims
+        // nothing on the left; above: under its greatest, so nothing on the
+        // right.
+        const std::int32_t from = shape == Shape::halves_below_median ? -(1 << 20) : median + 1;
+        const std::int32_t to = shape == Shape::halves_below_median ? median : left.back();
+        std::uniform_int_distribution<std::int32_t> part(from, to - 1);
+        for (std::size_t i = half; i < n; ++i) {
+            orders[i] = part(rng);
         }
     }
     // Both ends of a span present, so that it is exactly the one named.
@@ -478,18 +514,19 @@ TEST(DrawQueueSort, NewCounterSeesTheHeap) {
     EXPECT_GT(test::globalNewCount(), before);
 }
 
-constexpr Shape kShapes[] = {Shape::uniform,   Shape::few_layers,    Shape::small_layers,
-                             Shape::span_255,  Shape::span_256,      Shape::sorted,
-                             Shape::reversed,  Shape::reversed_runs, Shape::nearly_sorted,
-                             Shape::all_equal, Shape::sawtooth,      Shape::two_halves};
+constexpr Shape kShapes[] = {
+    Shape::uniform,  Shape::few_layers, Shape::small_layers,  Shape::span_255,      Shape::span_256,
+    Shape::sorted,   Shape::reversed,   Shape::reversed_runs, Shape::nearly_sorted, Shape::all_equal,
+    Shape::sawtooth, Shape::two_halves, Shape::coarse_layers, Shape::outlier,       Shape::outlier_runs};
 
 TEST(DrawQueueSort, MatchesStableSort) {
-    // Small chunks (up to 256) and radix chunks, one chunk, two halves, four
-    // quarters.
+    // Small chunks (std::sort below 24, buckets up to 256) and radix chunks,
+    // one chunk, two halves, four quarters.
     // clang-format off
-    const std::size_t sizes[] = {0,      1,          2,      3,          5,          64,
-                                 255,    256,        257,    1000,       4096,       kChunk - 1,
-                                 kChunk, kChunk + 1, 2 * kChunk, 2 * kChunk + 1, 3 * kChunk + 77};
+    const std::size_t sizes[] = {0,      1,          2,          3,              5,              23,
+                                 24,     64,         255,        256,            257,            1000,
+                                 4096,   kChunk - 1, kChunk,     kChunk + 1,     2 * kChunk,     2 * kChunk + 1,
+                                 3 * kChunk + 77};
     // clang-format on
     std::uint32_t seed = 1;
     for (Shape shape : kShapes) {
@@ -501,10 +538,22 @@ TEST(DrawQueueSort, MatchesStableSort) {
 }
 
 TEST(DrawQueueSort, MatchesStableSortWhenAMergeMustBeSplit) {
-    // Above 209,664 records a merge no longer fits the buffer and is split.
-    for (Shape shape : {Shape::uniform, Shape::few_layers, Shape::nearly_sorted}) {
-        SCOPED_TRACE(shapeName(shape));
-        checkAgainstStableSort(makeOrders(shape, 260'000, 99), [](DrawQueue& queue) { queue.sort(); });
+    // Above 209,664 records a merge no longer fits the buffer and is split;
+    // at 300,000 the final merge's halves can leave one side of the split
+    // empty.
+    const struct {
+        Shape shape;
+        std::size_t n;
+    } cases[] = {
+        {Shape::uniform, 260'000},
+        {Shape::few_layers, 260'000},
+        {Shape::nearly_sorted, 260'000},
+        {Shape::halves_below_median, 300'000},
+        {Shape::halves_above_median, 300'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(shapeName(c.shape)) + ", n = " + std::to_string(c.n));
+        checkAgainstStableSort(makeOrders(c.shape, c.n, 99), [](DrawQueue& queue) { queue.sort(); });
     }
 }
 
@@ -526,6 +575,10 @@ TEST(DrawQueueSort, SmallBufferTakesEveryPath) {
             SCOPED_TRACE(std::string(shapeName(shape)) + ", n = " + std::to_string(n));
             checkAgainstStableSort(makeOrders(shape, n, seed++), sortSmall);
         }
+    }
+    for (Shape shape : {Shape::halves_below_median, Shape::halves_above_median}) {
+        SCOPED_TRACE(shapeName(shape));
+        checkAgainstStableSort(makeOrders(shape, 45'000, seed++), sortSmall);
     }
 }
 

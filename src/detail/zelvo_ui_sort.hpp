@@ -52,7 +52,7 @@ namespace zelvo::ui::sort_detail {
 /// 64-bit words of a merge map over 2^planes runs that fit `buffer_bytes`:
 /// per word, `planes` words of run bits, one word of placed marks and a
 /// 32-bit count per run but the last; plus each run's start.
-[[nodiscard]] constexpr std::size_t mergeMapWords(std::size_t buffer_bytes, unsigned planes) noexcept {
+[[nodiscard]] consteval std::size_t mergeMapWords(std::size_t buffer_bytes, unsigned planes) noexcept {
     const std::size_t runs = std::size_t{1} << planes;
     return (buffer_bytes - runs * sizeof(std::size_t)) /
            ((planes + 1) * sizeof(std::uint64_t) + (runs - 1) * sizeof(std::uint32_t));
@@ -92,6 +92,12 @@ private:
     // A small chunk whose keys span fewer values than this is sorted by one
     // counting pass over the span (typical draw orders: a few layers).
     static constexpr std::size_t kSpanMax = 256;
+    // Below this many records a wide span goes to std::sort, which then
+    // sorts by insertion anyway (measured).
+    static constexpr std::size_t kInsertionMin = 24;
+    // Shared-bucket pairs per record above which the buckets count as
+    // crowded; random keys give about n / 512 (measured).
+    static constexpr std::size_t kCrowdedPairs = 2;
     // How many steps ahead a cycle walk prefetches (measured; 0 for chunks
     // small enough to sit in the first-level cache, where prefetching only
     // costs).
@@ -143,26 +149,61 @@ private:
     // ---- already ordered input -------------------------------------------
 
     // The frame's queue is often already sorted (or built back to front).
-    // Two tight scans, each stopping at its first counterexample, cost no
-    // more than one scan that tracks both answers, and an unsorted input
-    // fails both within a few records.
+    // Two scans, each stopping at its first counterexample, cost no more than
+    // one scan that tracks both answers, and an unsorted input fails both
+    // within a few records.
     static bool sortedOrReversed(T* items, std::size_t n) noexcept {
-        std::size_t i = 1;
-        while (i < n && key(items, i - 1) <= key(items, i)) {
-            ++i;
-        }
-        if (i == n) {
+        if (inOrder<false>(items, n)) {
             return true;
         }
-        std::size_t j = 1;
-        while (j < n && key(items, j - 1) >= key(items, j)) {
-            ++j;
+        bool ties = false;
+        if (!inOrder<true>(items, n, &ties)) {
+            return false;
         }
-        if (j == n) {
+        // Without ties the reversal is the whole answer.
+        if (ties) {
             reverseKeepingTies(items, n);
-            return true;
+        } else {
+            std::reverse(items, items + n);
         }
-        return false;
+        return true;
+    }
+
+    // Whether the keys never decrease (never increase, if `Descending`; then
+    // `*ties` tells whether two neighbours are equal). Eight pairs per
+    // branch: one branch per pair costs more than the loads on a long
+    // ordered input.
+    template <bool Descending>
+    static bool inOrder(const T* items, std::size_t n, bool* ties = nullptr) noexcept {
+        constexpr std::size_t kBlock = 8;
+        const auto holds = [](std::int32_t before, std::int32_t after) {
+            return Descending ? before >= after : before <= after;
+        };
+        bool all = true;
+        bool equal = false;
+        std::int32_t previous = key(items, 0);
+        std::size_t i = 1;
+        for (; i + kBlock <= n; i += kBlock) {
+            for (std::size_t k = i; k < i + kBlock; ++k) {
+                const std::int32_t next = key(items, k);
+                all &= holds(previous, next);
+                equal |= previous == next;
+                previous = next;
+            }
+            if (!all) {
+                return false;
+            }
+        }
+        for (; i < n; ++i) {
+            const std::int32_t next = key(items, i);
+            all &= holds(previous, next);
+            equal |= previous == next;
+            previous = next;
+        }
+        if constexpr (Descending) {
+            *ties = equal;
+        }
+        return all;
     }
 
     // Reversing a non-increasing sequence also reverses each run of equal
@@ -205,34 +246,36 @@ private:
     }
 
     static void sortChunk(T* items, std::size_t n, Buffer& buffer) noexcept {
-        std::uint16_t* order =
-            n <= kSmallMax ? smallOrder(items, n, *::new (static_cast<void*>(buffer.bytes)) SmallLayout)
-                           : radixOrder(items, n, *::new (static_cast<void*>(buffer.bytes)) ChunkLayout);
-        if (order != nullptr) {
-            applyPermutation(items, order, n, n <= kSmallMax ? 0 : kLookahead);
+        if (n <= kSmallMax) {
+            applyPermutation<0>(items, smallOrder(items, n, buffer), n);
+        } else {
+            applyPermutation<kLookahead>(items, radixOrder(items, n, buffer), n);
         }
     }
 
-    // The sorted positions of a small chunk, or nullptr when its keys are
-    // already in order.
-    static std::uint16_t* smallOrder(const T* items, std::size_t n, SmallLayout& layout) noexcept {
-        // The order check also keeps GCC from vectorising this strided
-        // gather, which it does badly (measured three times slower).
-        bool ascending = true;
+    // The sorted positions of a small chunk. Keys spanning few values take
+    // one exact counting pass; a wide span is ordered by its top bits and
+    // then finished by insertion, which a few dozen records leave to
+    // std::sort.
+    static std::uint16_t* smallOrder(const T* items, std::size_t n, Buffer& buffer) noexcept {
+        auto& layout = *::new (static_cast<void*>(buffer.bytes)) SmallLayout;
         std::int32_t low = key(items, 0);
         std::int32_t high = low;
         for (std::size_t i = 0; i < n; ++i) {
             const std::int32_t k = key(items, i);
-            ascending = ascending && high <= k;
             low = std::min(low, k);
             high = std::max(high, k);
             layout.keys[i] = k;
         }
-        if (ascending) {
-            return nullptr;
-        }
         const std::uint32_t span = static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low);
-        return span < kSpanMax ? spanOrder(layout, n, low, span) : packedOrder(layout, n);
+        if (span < kSpanMax) {
+            return spanOrder(layout, n, low, span);
+        }
+        if (n < kInsertionMin) {
+            return packedOrder(layout, n);
+        }
+        std::uint16_t* order = bucketOrder(layout, n, low, span);
+        return order != nullptr ? order : radixOrder(items, n, buffer);
     }
 
     // A stable counting sort over the key values low..low + span.
@@ -248,6 +291,51 @@ private:
         toOffsets(layout.counts, span + 1);
         for (std::size_t i = 0; i < n; ++i) {
             layout.order[layout.counts[slot(layout.keys[i])]++] = static_cast<std::uint16_t>(i);
+        }
+        return layout.order;
+    }
+
+    // One counting pass on the top 8 bits of key - low places each key, packed
+    // with its position, in its bucket, so the packed values are nearly in
+    // order and the insertion pass after it mostly predicts its branch
+    // (std::sort of random packed values mispredicts about half of its
+    // comparisons). Returns nullptr, having moved nothing, when the buckets
+    // are crowded enough (one outlier key puts all others in one bucket) that
+    // insertion would cost more than the radix passes.
+    static std::uint16_t* bucketOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
+                                      std::uint32_t span) noexcept {
+        const unsigned shift = static_cast<unsigned>(std::bit_width(span)) - 8;
+        const auto relative = [low](std::int32_t k) {
+            return static_cast<std::uint32_t>(k) - static_cast<std::uint32_t>(low);
+        };
+        std::memset(layout.counts, 0, sizeof(layout.counts));
+        // Pairs of keys that share a bucket: an upper bound on the insertion
+        // pass's moves.
+        std::size_t pairs = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            pairs += layout.counts[relative(layout.keys[i]) >> shift]++;
+        }
+        if (pairs > kCrowdedPairs * n) {
+            return nullptr;
+        }
+        toOffsets(layout.counts, kSpanMax);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t r = relative(layout.keys[i]);
+            layout.packed[layout.counts[r >> shift]++] = (std::uint64_t{r} << 16) | i;
+        }
+        for (std::size_t i = 1; i < n; ++i) {
+            const std::uint64_t value = layout.packed[i];
+            std::size_t at = i;
+            while (layout.packed[at - 1] > value) {
+                layout.packed[at] = layout.packed[at - 1];
+                if (--at == 0) {
+                    break;
+                }
+            }
+            layout.packed[at] = value;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            layout.order[i] = static_cast<std::uint16_t>(layout.packed[i]);
         }
         return layout.order;
     }
@@ -278,7 +366,8 @@ private:
     // needs no pass: draw orders are mostly small, so usually one pass runs.
     // Returns the sorted positions, or nullptr when the keys are already in
     // order (a chunk of nearly sorted input often is).
-    static std::uint16_t* radixOrder(const T* items, std::size_t n, ChunkLayout& layout) noexcept {
+    static std::uint16_t* radixOrder(const T* items, std::size_t n, Buffer& buffer) noexcept {
+        auto& layout = *::new (static_cast<void*>(buffer.bytes)) ChunkLayout;
         std::memset(layout.counts, 0, sizeof(layout.counts));
         bool ascending = true;
         std::int32_t previous = key(items, 0);
@@ -294,18 +383,24 @@ private:
         if (ascending) {
             return nullptr;
         }
-        std::uint16_t* from = nullptr;  // nullptr: still in input order
-        std::uint16_t* spare = layout.order[0];
-        for (unsigned byte = 0; byte < 4; ++byte) {
-            std::uint16_t* counts = layout.counts[byte];
-            if (counts[digit(layout.keys[0], byte)] == n) {
-                continue;
+        const auto shared = [&layout, n](unsigned byte) {
+            return layout.counts[byte][digit(layout.keys[0], byte)] == n;
+        };
+        // Keys out of order are not all equal, so some byte differs.
+        unsigned byte = 0;
+        while (shared(byte)) {
+            ++byte;
+        }
+        std::uint16_t* from = layout.order[0];
+        std::uint16_t* spare = layout.order[1];
+        toOffsets(layout.counts[byte], 256);
+        scatterFirst(layout.keys, from, n, byte, layout.counts[byte]);
+        for (++byte; byte < 4; ++byte) {
+            if (!shared(byte)) {
+                toOffsets(layout.counts[byte], 256);
+                scatter(layout.keys, from, spare, n, byte, layout.counts[byte]);
+                std::swap(from, spare);
             }
-            toOffsets(counts, 256);
-            scatter(layout.keys, from, spare, n, byte, counts);
-            std::uint16_t* const filled = spare;
-            spare = from == nullptr ? layout.order[1] : from;
-            from = filled;
         }
         return from;
     }
@@ -320,14 +415,16 @@ private:
         }
     }
 
+    // The first pass scatters the positions in input order.
+    static void scatterFirst(const std::int32_t* keys, std::uint16_t* to, std::size_t n, unsigned byte,
+                             std::uint16_t* offsets) noexcept {
+        for (std::size_t i = 0; i < n; ++i) {
+            to[offsets[digit(keys[i], byte)]++] = static_cast<std::uint16_t>(i);
+        }
+    }
+
     static void scatter(const std::int32_t* keys, const std::uint16_t* from, std::uint16_t* to, std::size_t n,
                         unsigned byte, std::uint16_t* offsets) noexcept {
-        if (from == nullptr) {
-            for (std::size_t i = 0; i < n; ++i) {
-                to[offsets[digit(keys[i], byte)]++] = static_cast<std::uint16_t>(i);
-            }
-            return;
-        }
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint16_t position = from[i];
             to[offsets[digit(keys[position], byte)]++] = position;
@@ -339,11 +436,15 @@ private:
     // exactly once (plus two copies per cycle); a record already in place is
     // not touched. Visited positions are marked by pointing them at
     // themselves.
-    static void applyPermutation(T* items, std::uint16_t* order, std::size_t n, unsigned lookahead) noexcept {
+    template <unsigned Lookahead>
+    static void applyPermutation(T* items, std::uint16_t* order, std::size_t n) noexcept {
+        if (order == nullptr) {
+            return;
+        }
         for (std::size_t start = 0; start < n; ++start) {
             if (order[start] != start) {
-                followCycle(
-                    items, start, lookahead, [order](std::size_t at) -> std::size_t { return order[at]; },
+                followCycle<Lookahead>(
+                    items, start, [order](std::size_t at) -> std::size_t { return order[at]; },
                     [order](std::size_t at) { order[at] = static_cast<std::uint16_t>(at); });
             }
         }
@@ -354,24 +455,27 @@ private:
     // `start` aside; `markPlaced(at)` is told of every position filled.
     //
     // Sources depend on the map only, never on the records, so a scout runs
-    // `lookahead` steps ahead and prefetches the records to come: the copies'
+    // `Lookahead` steps ahead and prefetches the records to come: the copies'
     // cache misses then overlap instead of queueing one behind the other.
-    template <class Source, class MarkPlaced>
-    static void followCycle(T* items, std::size_t start, unsigned lookahead, Source source,
-                            MarkPlaced markPlaced) noexcept {
+    template <unsigned Lookahead, class Source, class MarkPlaced>
+    static void followCycle(T* items, std::size_t start, Source source, MarkPlaced markPlaced) noexcept {
         Held held;  // NOLINT(cppcoreguidelines-pro-type-member-init): filled by take() first
         held.take(items + start);
         std::size_t next = source(start);
-        std::size_t scout = lookahead == 0 ? start : next;
-        for (unsigned step = 0; step < lookahead && scout != start; ++step) {
-            scout = source(scout);
-            prefetchRecord(items + scout);
+        [[maybe_unused]] std::size_t scout = next;
+        if constexpr (Lookahead > 0) {
+            for (unsigned step = 0; step < Lookahead && scout != start; ++step) {
+                scout = source(scout);
+                prefetchRecord(items + scout);
+            }
         }
         std::size_t hole = start;
         while (next != start) {
-            if (scout != start) {
-                scout = source(scout);
-                prefetchRecord(items + scout);
+            if constexpr (Lookahead > 0) {
+                if (scout != start) {
+                    scout = source(scout);
+                    prefetchRecord(items + scout);
+                }
             }
             copy(items + hole, items + next);
             markPlaced(hole);
@@ -455,9 +559,9 @@ private:
             }
             map.placed[word] = 0;
         }
-        if (n % 64 != 0) {
-            map.placed[words - 1] = ~std::uint64_t{0} << (n % 64);
-        }
+        // The last word holds 1..64 positions; (n - 1) % 64 + 1 of them, so
+        // a shift in two steps also covers a full word without a branch.
+        map.placed[words - 1] = (~std::uint64_t{0} << 1) << ((n - 1) % 64);
     }
 
     // Where output position `at` takes its record from: the next unread
@@ -482,9 +586,9 @@ private:
         return map.run_start[run] + before + in_word;
     }
 
-    // Moves every record along the cycles of the mapped permutation. A
-    // position that is its own source (common in nearly sorted input) is only
-    // marked.
+    // Moves every record along the cycles of the mapped permutation. In a
+    // four-way merge a position that is its own source (common in nearly
+    // sorted input) is only marked.
     template <unsigned Planes>
     static void followMapCycles(T* items, std::size_t n, RunMap<Planes>& map) noexcept {
         const auto source = [&map](std::size_t at) { return mapSource(map, at); };
@@ -493,10 +597,14 @@ private:
         for (std::size_t word = 0; word < words; ++word) {
             while (const std::uint64_t open = ~map.placed[word]) {
                 const std::size_t start = word * 64 + static_cast<std::size_t>(std::countr_zero(open));
-                if (source(start) == start) {
+                // A trimmed two-way merge has no such position: its first
+                // output comes from the right run, so every left record has a
+                // right one before it, and its last from the left run, so every
+                // right record has a left one after it.
+                if (Planes > 1 && source(start) == start) {
                     placed(start);
                 } else {
-                    followCycle(items, start, kLookahead, source, placed);
+                    followCycle<kLookahead>(items, start, source, placed);
                 }
             }
         }
@@ -560,44 +668,42 @@ private:
 
     // First position in the ascending [first, last) with a key above `pivot`,
     // probing 1, 2, 4, ... places from the left: O(log d) comparisons for an
-    // answer d places in.
+    // answer d places in. The last key must be above `pivot`, so the probes
+    // stop there at the latest.
     static std::size_t firstGreaterFromLeft(const T* items, std::size_t first, std::size_t last,
                                             std::int32_t pivot) noexcept {
         std::size_t known = first;  // [first, known) is <= pivot
-        std::size_t step = 1;
-        while (step <= last - known) {
-            const std::size_t probe = known + step - 1;
+        for (std::size_t step = 1;; step *= 2) {
+            const std::size_t probe = known + std::min(step, last - known) - 1;
             if (key(items, probe) > pivot) {
                 return firstGreater(items, known, probe, pivot);
             }
             known = probe + 1;
-            step *= 2;
         }
-        return firstGreater(items, known, last, pivot);
     }
 
     // First position in the ascending [first, last) with a key not below
-    // `pivot`, probing 1, 2, 4, ... places from the right.
+    // `pivot`, probing 1, 2, 4, ... places from the right. The first key must
+    // be below `pivot`.
     static std::size_t firstNotLessFromRight(const T* items, std::size_t first, std::size_t last,
                                              std::int32_t pivot) noexcept {
         std::size_t known = last;  // [known, last) is >= pivot
-        std::size_t step = 1;
-        while (step <= known - first) {
-            const std::size_t probe = known - step;
+        for (std::size_t step = 1;; step *= 2) {
+            const std::size_t probe = known - std::min(step, known - first);
             if (key(items, probe) < pivot) {
                 return firstNotLess(items, probe + 1, known, pivot);
             }
             known = probe;
-            step *= 2;
         }
-        return firstNotLess(items, first, known, pivot);
     }
 
     // The merge of [0, left) and [left, n) on keys only: bit k is set when
     // output position k takes the right run's next record; a tie takes the
     // left one (stability). Each inner round is bounded so that neither run
     // can run out inside it, which leaves it branch-free: random keys would
-    // mispredict half of the comparisons.
+    // mispredict half of the comparisons. The runs are trimmed, so the left
+    // one ends with the greatest key and the right one runs out first: the
+    // positions after it take the left run, bit 0.
     static void mapTwo(const T* items, std::size_t left, std::size_t n, TwoRunMap& map) noexcept {
         map.run_start[0] = 0;
         map.run_start[1] = left;
@@ -608,7 +714,7 @@ private:
         std::size_t word = 0;
         std::uint64_t bits = 0;
         unsigned bit = 0;
-        while (a < a_end && b < b_end) {
+        while (b < b_end) {
             const std::size_t steps = std::min({std::size_t{64} - bit, static_cast<std::size_t>(a_end - a),
                                                 static_cast<std::size_t>(b_end - b)});
             for (std::size_t step = 0; step < steps; ++step) {
@@ -624,18 +730,9 @@ private:
                 bit = 0;
             }
         }
-        // One run is used up: the rest of the positions take the other.
-        const bool rest_from_b = b < b_end;
-        for (std::size_t at = word * 64 + bit; at < n; ++at) {
-            bits |= static_cast<std::uint64_t>(rest_from_b) << bit;
-            if (++bit == 64) {
-                map.planes[word++][0] = bits;
-                bits = 0;
-                bit = 0;
-            }
-        }
-        if (bit != 0) {
-            map.planes[word][0] = bits;
+        map.planes[word][0] = bits;
+        for (std::size_t rest = word + 1; rest * 64 < n; ++rest) {
+            map.planes[rest][0] = 0;
         }
     }
 
@@ -674,7 +771,7 @@ private:
         for (unsigned run = 0; run < 4; ++run) {
             map.run_start[run] = bounds[run];
             head[run] = bounds[run];
-            rank[run] = head[run] < bounds[run + 1] ? widened(items, head[run], run) : kUsedUp;
+            rank[run] = widened(items, head[run], run);  // no run is empty
         }
         const std::size_t n = bounds[4];
         for (std::size_t word = 0; word * 64 < n; ++word) {
