@@ -86,8 +86,9 @@ def write(target, name, data):
 
 # ---- canvas --------------------------------------------------------------------
 
-(C_CREATE, C_CHILD, C_BULK, C_FIND, C_TRANSFORM, C_FLAG, C_RECT, C_STATE, C_OTHER, C_RAISE, C_LAYOUT,
- C_INPUT, C_FAIL, C_VIEWPORT, C_ROUTING, C_REINIT, C_MATH) = range(17)
+(C_CREATE, C_CHILD, C_BULK, C_FIND, C_TRANSFORM, C_FLAG, C_RECT, C_STATE, C_OTHER, C_NEXT_ID, C_LAYOUT,
+ C_INPUT, C_FAIL, C_VIEWPORT, C_ROUTING, C_REINIT, C_MATH, C_WRITE_ID) = range(18)
+C_RAISE = C_NEXT_ID  # writeNextId modes 0 to 3 raise it
 DEFAULT_VIEWPORT = u8(1)  # readViewport: flag set -> (0, 0, 800, 600)
 MOVE, DOWN, UP, KEY_DOWN, KEY_UP, SCROLL, TOUCH = range(7)
 
@@ -174,8 +175,38 @@ def canvas_seeds():
     gaps += u8(C_LAYOUT) + u8(C_ROUTING, 1, 5, 160, 1) + c_event(DOWN) + u8(C_ROUTING, 0, 3, 3) + c_event(UP)
     write("canvas", "id_gaps_and_lookups", gaps)
 
+    # Ids the host rewrites: renamed with their parents (out of order, the
+    # tree kept), reversed, folded onto a few values, one taking another's.
+    renamed = DEFAULT_VIEWPORT + c_create() + u8(C_BULK, 40, 0x5A)
+    for index in (0, 1, 5, 9, 20):
+        for field, value in stretch:
+            renamed += c_transform(index, field, value)
+        renamed += c_transform(index, 4, 3) + c_transform(index, 7, -2)
+    renamed += u8(C_LAYOUT) + u8(C_WRITE_ID, 5) + struct.pack("<Q", 0x9E3779B97F4A7C15) + u8(C_LAYOUT)
+    renamed += u8(C_FIND, 0, 3) + u8(C_FIND, 0, 30) + u8(C_LAYOUT)
+    renamed += u8(C_WRITE_ID, 3) + u8(C_LAYOUT) + u8(C_FIND, 0, 7)
+    renamed += u8(C_WRITE_ID, 4, 3, 1) + u8(C_LAYOUT) + u8(C_FIND, 1) + u8(C_FIND, 5, 2)
+    renamed += u8(C_WRITE_ID, 0, 4, 2) + u8(C_WRITE_ID, 0, 6, 5, 200) + u8(C_LAYOUT)
+    renamed += c_reachable(3) + c_reachable(6) + c_event_on(MOVE, 3, 2, 2) + c_event(DOWN)
+    renamed += c_event_on(UP, 6, 2, 2) + c_event_on(MOVE, 6, 2, 2)
+    write("canvas", "host_ids_renamed", renamed)
 
-# ---- draw ------------------------------------------------------------------------
+    # A lowered next_id hands ids out again, 0 among them; duplicates then
+    # meet in lookups, in the pass and in routing.
+    lowered = DEFAULT_VIEWPORT + c_create() + c_create() + c_child(0, 1)
+    lowered += u8(C_NEXT_ID, 5, 1) + c_create() + c_child(0, 2) + u8(C_NEXT_ID, 5, 0) + c_create() + c_child(1)
+    lowered += u8(C_NEXT_ID, 4, 1) + c_create() + u8(C_NEXT_ID, 6, 0, 1) + c_child(0, 0)
+    for index in range(4):
+        lowered += c_reachable(index) + c_rect(index, 10 * index, 0, 10 * index + 50, 50)
+    lowered += c_transform(2, 2, 1.0) + c_transform(2, 3, 1.0) + u8(C_LAYOUT) + u8(C_LAYOUT)
+    lowered += u8(C_FIND, 1) + u8(C_FIND, 0, 4) + u8(C_FIND, 0, 5) + u8(C_FIND, 4, 0)
+    lowered += c_event(MOVE, 45, 25) + c_event(DOWN) + c_event(UP, 5, 5) + c_event(MOVE, 15, 5)
+    lowered += u8(C_WRITE_ID, 1, 1, 3) + c_event_on(MOVE, 3, 2, 2) + c_event(DOWN) + c_event(UP, 500, 500)
+    lowered += u8(C_NEXT_ID, 7) + c_create() + u8(C_LAYOUT)
+    write("canvas", "lowered_next_id", lowered)
+
+
+# ---- draw: the queue and the sort -----------------------------------------------
 
 (D_PUSH, D_QUAD, D_LINE, D_BULK, D_CLEAR, D_SORT, D_WRITE_ORDER, D_FAIL, D_REINIT, D_ROUND,
  D_COLOR) = range(11)
@@ -191,47 +222,120 @@ def d_quad(order_value, blend=0):
 
 
 def d_bulk(count_low, shift, pattern, parameter, seed):
-    # n = (count_low + 1) << (shift % 7)
-    return u8(D_BULK, count_low, shift, pattern, parameter) + u32(seed)
+    # n = (count_low + 1) << shift, for shift 0 to 2: up to 1,024 commands
+    # (the byte's trailing one bits are the shift).
+    return u8(D_BULK, count_low, (1 << shift) - 1, pattern, parameter) + u32(seed)
 
 
-def draw_seeds():
-    write("draw", "three_lines", d_line(10) + d_line(0) + d_line(5) + u8(D_SORT) + u8(D_SORT))
-    write("draw", "stable_ties", d_quad(1) + d_quad(0, 2) + d_quad(1, 3) + u8(D_SORT)
+def queue_seeds():
+    write("queue", "three_lines", d_line(10) + d_line(0) + d_line(5) + u8(D_SORT) + u8(D_SORT))
+    write("queue", "stable_ties", d_quad(1) + d_quad(0, 2) + d_quad(1, 3) + u8(D_SORT)
           + d_line(1) + d_line(0) + u8(D_SORT) + u8(D_CLEAR) + d_line(3) + u8(D_SORT))
-    write("draw", "extreme_orders", d_line(3) + d_line(-1) + d_line(2**31 - 1) + d_line(-2**31) + d_line(0)
+    write("queue", "extreme_orders", d_line(3) + d_line(-1) + d_line(2**31 - 1) + d_line(-2**31) + d_line(0)
           + u8(D_SORT) + u8(D_WRITE_ORDER) + u32(2) + order(-2**31) + u8(D_SORT))
-    # Chunks (up to 7,936 commands), merges, ascending and descending input.
-    chunks = b""
+    # Every bulk pattern at the largest bulk push, and nearly all one order,
+    # the lowest or the highest.
+    patterns = b""
     for pattern in range(10):
-        chunks += d_bulk(255, 6, pattern, 5, 1000 + pattern) + u8(D_SORT) + u8(D_CLEAR)
-    # Nearly all one order, the lowest or the highest, in a two-way merge.
-    chunks += d_bulk(217, 6, 0, 0x81, 9) + u8(D_SORT) + u8(D_CLEAR)
-    chunks += d_bulk(217, 6, 0, 0xC1, 10) + u8(D_SORT) + u8(D_CLEAR)
-    chunks += d_bulk(200, 5, 0, 3, 7) + d_bulk(255, 6, 2, 1, 8) + u8(D_SORT)
-    write("draw", "patterns_and_chunks", chunks)
-    # Four ascending blocks of 16,384: each quarter of the queue is in order,
-    # the queue is not.
-    write("draw", "sorted_quarters", d_bulk(255, 6, 8, 14, 3) * 4 + u8(D_SORT))
-    # An ascending first half, a random second half, over the four-way
-    # merge's span.
-    write("draw", "sorted_half", d_bulk(255, 6, 8, 19, 3) * 4 + d_bulk(255, 6, 3, 0, 5) * 4 + u8(D_SORT))
-    # Over 2 x 209,664 commands with keys over the whole range: the top merge
-    # is too large for the sort's buffer and is split by a rotation.
-    # Kept apart (draw_large/, replayed by CTest only): each run takes seconds.
-    large = b"".join(d_bulk(255, 6, 3, 0, 42 + k) for k in range(30))  # 491,520 commands
-    write("draw_large", "large_split_merge", large + u8(D_SORT))
-    failing = (u8(D_FAIL, 0) + d_line(1) + d_line(2) + u8(D_FAIL, 2) + d_bulk(99, 3, 0, 2, 5)
+        patterns += d_bulk(255, 2, pattern, 5, 1000 + pattern) + u8(D_SORT) + u8(D_CLEAR)
+    patterns += d_bulk(255, 2, 0, 0x81, 9) + u8(D_SORT) + u8(D_CLEAR)
+    patterns += d_bulk(255, 2, 0, 0xC1, 10) + u8(D_SORT) + u8(D_CLEAR)
+    patterns += d_bulk(200, 1, 0, 3, 7) + d_bulk(255, 2, 2, 1, 8) + u8(D_SORT)
+    write("queue", "patterns", patterns)
+    # Past one chunk of the queue's sort (7,936 commands): a two-way merge,
+    # with a host write into the sorted queue; ascending blocks of 4,096
+    # (sorted chunks inside unsorted input); a full queue of 16,384, a
+    # four-way merge. Kept apart (queue_large/, replayed by CTest only): the
+    # fuzzer would spend most of its time on their mutations, which fill the
+    # queue too, while fuzz_sort drives the same merges far faster.
+    write("queue_large", "two_way_merge", d_bulk(255, 2, 3, 0, 21) * 9 + u8(D_SORT)
+          + u8(D_WRITE_ORDER) + u32(5000) + order(-5) + u8(D_SORT))
+    write("queue_large", "sorted_blocks", d_bulk(255, 2, 8, 12, 3) * 12 + u8(D_SORT))
+    write("queue_large", "four_way_merge", d_bulk(255, 2, 7, 0, 22) * 16 + u8(D_SORT))
+    failing = (u8(D_FAIL, 0) + d_line(1) + d_line(2) + u8(D_FAIL, 2) + d_bulk(99, 1, 0, 2, 5)
                + u8(D_FAIL, 4) + d_line(3) + d_bulk(9, 0, 1, 0, 1) + u8(D_FAIL, 5) + d_line(4)
                + u8(D_SORT) + u8(D_CLEAR) + u8(D_FAIL, 0) + d_line(5) + u8(D_REINIT) + d_line(6))
-    write("draw", "failing_pushes", failing)
+    write("queue", "failing_pushes", failing)
     maths = b""
     for coord, scale in ((5.0, 1.0), (5.3, 2.0), (1.25, 2.0), (-1.25, 2.0), (0.25, 2.0), (5.0, 0.5),
                          (8.0, 0.5), ("below_half", 1.0), (1.25, -2.0), (1.0, 0.0), ("nan", 1.0), ("inf", 2.0)):
         maths += u8(D_ROUND) + d(coord) + d(scale)
     maths += u8(D_COLOR) + f32(0.0) * 3 + f32(1.0) + f32(1.0) * 4 + f32(0.5)
     maths += u8(D_COLOR) + f32(0.0) * 4 + f32(1.0) * 4 + f32(2.0)
-    write("draw", "round_and_colors", maths)
+    write("queue", "round_and_colors", maths)
+
+
+S_APPEND, S_SORT_ALL, S_SORT_RANGE, S_WRITE_KEY, S_REVERSE, S_CLEAR = range(6)
+# The key shapes of an append (fuzz_sort.cpp), by number.
+SORT_SHAPES = ("few", "ascending_runs", "descending_runs", "any", "sawtooth", "nearly_ascending", "extremes",
+               "byte", "ascending_blocks", "far_out_of_place", "span", "up_down", "one_byte", "descending_blocks")
+
+
+def s_append(n, shape, parameter=5, seed=1):
+    # n = (low + 1) << shift, for shift 0 to 6: up to 16,384 keys (the byte's
+    # trailing one bits are the shift); larger n as several appends.
+    data = b""
+    while n > 16384:
+        data += s_append(16384, shape, parameter, seed)
+        n -= 16384
+        seed += 1
+    for shift in range(7):
+        if n % (1 << shift) == 0 and 1 <= n >> shift <= 256:
+            return data + u8(S_APPEND, (n >> shift) - 1, (1 << shift) - 1, shape, parameter) + u32(seed)
+    raise ValueError(n)
+
+
+def s_range(op, first, count):
+    return u8(op) + u16(first) + u16(count)
+
+
+def sort_seeds():
+    # The sort over a 6 KiB buffer: chunks of up to 512 records (up to 256 by
+    # a counting pass or a packed sort, more by radix passes), two-way merges
+    # up to 1,024, four-way merges up to 10,816, then three two-way merges,
+    # and a two-way merge over 19,584 records is split. One seed per size
+    # class and shape, each sorting twice (the second time sorted input), so
+    # that the seeds keep reaching every path when the sort's own thresholds
+    # move a little.
+    classes = {"small": (3, 100, 256), "chunk": (300, 512), "two_way": (640, 1000),
+               "four_way": (4992, 10752), "four_way_as_two_way": (12032, 16384)}
+    variants = {0: (5, 0x81, 0xC3), 10: (5, 8, 12, 31)}
+    for name, sizes in classes.items():
+        for shape, shape_name in enumerate(SORT_SHAPES):
+            for parameter in variants.get(shape, (5,)):
+                data = b""
+                for n in sizes:
+                    data += s_append(n, shape, parameter, 100 + shape) + u8(S_SORT_ALL, S_SORT_ALL, S_CLEAR)
+                suffix = "" if parameter == 5 else "_%d" % parameter
+                write("sort", "%s_%s%s" % (name, shape_name, suffix), data)
+    # Merges too large for the buffer are split by a rotation: random keys,
+    # ascending input beside random input (uneven runs once the ends are
+    # trimmed), and few distinct keys.
+    write("sort", "split_any", s_append(32768, 3, 0, 7) + u8(S_SORT_ALL))
+    write("sort", "split_uneven", s_append(12288, 1, 3) + s_append(16384, 7, 0, 9)
+          + s_range(S_SORT_RANGE, 3, 28000))
+    write("sort", "split_uneven_right", s_append(16384, 7, 0, 9) + s_append(12288, 1, 3)
+          + s_range(S_SORT_RANGE, 0, 28672))
+    write("sort", "split_span", s_append(24064, 10, 9, 8) + s_append(2048, 1, 0, 1) + u8(S_SORT_ALL))
+    write("sort", "split_few", s_append(30720, 0, 2, 4) + u8(S_SORT_ALL))
+    # A chunk of up to 256 records already in order inside unsorted input:
+    # 513 records sort as halves of 256 and 257.
+    write("sort", "small_chunk_in_order", s_append(256, 1, 0) + s_append(256, 3, 0, 2) + s_append(1, 3, 0, 3)
+          + u8(S_SORT_ALL))
+    # Non-increasing input with runs of ties, made by reversing sorted input.
+    reversed_ = (s_append(1000, 7, 0, 11) + u8(S_SORT_ALL) + s_range(S_REVERSE, 0, 1000) + u8(S_SORT_ALL)
+                 + s_range(S_REVERSE, 100, 400) + s_range(S_SORT_RANGE, 100, 400) + s_range(S_SORT_RANGE, 0, 1000))
+    write("sort", "reversed_ties", reversed_)
+    # Ranges: sorted prefixes, a host write into sorted input, empty ranges.
+    ranges = (s_append(2992, 3, 0, 12) + s_range(S_SORT_RANGE, 0, 1500) + s_range(S_SORT_RANGE, 1500, 1492)
+              + u8(S_SORT_ALL) + u8(S_WRITE_KEY) + u16(700) + order(-2**31) + u8(S_SORT_ALL)
+              + s_range(S_SORT_RANGE, 5, 0) + s_range(S_SORT_RANGE, 2991, 1) + u8(S_CLEAR, S_SORT_ALL))
+    write("sort", "ranges_and_writes", ranges)
+
+
+def draw_seeds():
+    queue_seeds()
+    sort_seeds()
 
 
 # ---- widgets ---------------------------------------------------------------------

@@ -1,10 +1,14 @@
-// Reference model: colours, draw commands, the draw queue (a std::vector
-// sorted by std::stable_sort) and pixel snapping, as they are defined.
+// Reference model: colours, draw commands, the draw queue (a std::vector,
+// sorted by order and then by position) and pixel snapping, as they are
+// defined.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "model_array.hpp"
 #include "zelvo_ui_draw.hpp"
@@ -102,6 +106,11 @@ inline DrawCommand drawLine(Vec2 start, Vec2 end, double width, Color clr, std::
 
 struct Queue {
     Array<DrawCommand> commands;
+    // Working storage of sort(), kept between sorts (and between inputs by a
+    // harness that reuses its model) so that the model allocates only while
+    // it grows past its largest queue so far.
+    std::vector<std::pair<std::int32_t, std::size_t>> sort_keys;
+    std::vector<DrawCommand> sort_scratch;
 };
 
 inline bool push(Queue& queue, const DrawCommand& cmd, bool allocation_fails) {
@@ -114,10 +123,21 @@ inline void clear(Queue& queue) { clear(queue.commands); }
 
 inline void deinitQueue(Queue& queue) { release(queue.commands); }
 
-inline bool lessThan(const DrawCommand& a, const DrawCommand& b) { return a.draw_order < b.draw_order; }
-
+/// A stable sort by draw order: ordering each command by its order and then
+/// by its position before the sort gives every command a distinct key, so any
+/// sort of those keys is the stable order.
 inline void sort(Queue& queue) {
-    std::stable_sort(queue.commands.items.begin(), queue.commands.items.end(), lessThan);
+    std::vector<DrawCommand>& items = queue.commands.items;
+    queue.sort_keys.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        queue.sort_keys.emplace_back(items[i].draw_order, i);
+    }
+    std::sort(queue.sort_keys.begin(), queue.sort_keys.end());
+    queue.sort_scratch.clear();
+    for (const auto& [order, position] : queue.sort_keys) {
+        queue.sort_scratch.push_back(items[position]);
+    }
+    std::copy(queue.sort_scratch.begin(), queue.sort_scratch.end(), items.begin());
 }
 
 inline double roundToPixel(double coord, double scale) {

@@ -1,10 +1,10 @@
 // Reference model: widget states, state action lists, the interactable, the
 // draggable and drop target, the dropdown and the mask, as they are defined.
 //
-// The model keeps its own widget records, with the same fields in the same
-// order as the library's (so that a harness can write a field on both with
-// one generic lambda); it shares only the value types: the enumerations,
-// Vec2, Color, the state action payloads and StateActionList as plain data.
+// The model uses the library's records and value types (the enumerations,
+// Vec2, Color, the state actions, StateActionList and the widget records)
+// as plain data and calls none of their operations: every default is
+// written out here and every operation is the model's own.
 #pragma once
 
 #include <cstdint>
@@ -79,33 +79,9 @@ inline std::span<const StateAction> items(const StateActionList& list) {
 
 // ---- interactable -------------------------------------------------------------
 
-using Callback = void (*)(std::uint64_t element_id, Vec2 point);
-
+/// The model's own no-op: a record built by the model holds this one, and
+/// the harness maps it onto the library's `noopActionCallback`.
 inline void noopCallback(std::uint64_t /*element_id*/, Vec2 /*point*/) {}
-
-struct Interactable {
-    std::uint64_t element_id;
-    InteractableState state;
-    bool is_hover;
-    bool is_pressed;
-    bool is_handling_events;
-    bool is_handling_multi_touch;
-    bool is_auto_activation_enabled;
-    Vec2 pressed_point;
-    std::int32_t pressed_multi_touch_index;
-    StateActionList hover_state_actions;
-    StateActionList pressed_state_actions;
-    StateActionList disabled_state_actions;
-    Callback hover_start_callback;
-    Callback hover_end_callback;
-    Callback pressed_callback;
-    Callback released_callback;
-    std::string_view hover_start_action;
-    std::string_view hover_end_action;
-    std::string_view pressed_action;
-    std::string_view released_action;
-    std::string_view outside_released_action;
-};
 
 inline Interactable initInteractable(std::uint64_t element_id) {
     Interactable widget;
@@ -221,19 +197,6 @@ inline void setEnabled(Interactable& widget, bool enabled) {
 
 // ---- draggable and drop target ------------------------------------------------
 
-struct Draggable {
-    Interactable interactable;
-    DragState drag_state;
-    bool is_dragging;
-    bool is_active;
-    std::uint64_t hover_drop_target;
-    std::uint64_t is_proxy_for;
-    bool can_drop_on_any_canvas;
-    StateActionList drag_normal_state_actions;
-    StateActionList drag_valid_state_actions;
-    StateActionList drag_invalid_state_actions;
-};
-
 inline Draggable initDraggable(std::uint64_t element_id) {
     Draggable draggable;
     draggable.interactable = initInteractable(element_id);
@@ -292,13 +255,6 @@ inline InteractableState computeInteractableState(const Draggable& draggable) {
     widgetStop("switch on corrupt value");
 }
 
-struct DropTarget {
-    DropState drop_state;
-    StateActionList drop_valid_state_actions;
-    StateActionList drop_invalid_state_actions;
-    std::string_view on_drop_action;
-};
-
 inline DropTarget initDropTarget() {
     DropTarget target;
     target.drop_state = DropState::normal;
@@ -315,25 +271,6 @@ inline void handleDropHoverStart(DropTarget& target, std::int64_t /*ignored*/) {
 inline void handleDropHoverEnd(DropTarget& target) { target.drop_state = DropState::normal; }
 
 // ---- dropdown and mask ----------------------------------------------------------
-
-struct Dropdown {
-    Interactable interactable;
-    std::uint64_t value;
-    std::uint64_t content_entity;
-    std::uint64_t expanded_parent_id;
-    bool expand_on_hover;
-    float wait_time;
-    bool collapse_on_outside_click;
-    bool is_expanded;
-    float delay_timer;
-    bool expanded_by_click;
-    std::uint64_t text_entity;
-    std::uint64_t icon_entity;
-    StateActionList expanded_state_actions;
-    std::string_view expanded_action;
-    std::string_view collapsed_action;
-    std::string_view option_selected_action;
-};
 
 inline Dropdown initDropdown(std::uint64_t element_id) {
     Dropdown dropdown;
@@ -374,13 +311,6 @@ inline void selectOption(Dropdown& dropdown, std::uint64_t option_id) {
     dropdown.value = option_id;
     collapse(dropdown);
 }
-
-struct Mask {
-    bool is_masking_enabled;
-    bool use_alpha_test;
-    bool draw_behind;
-    bool draw_in_front;
-};
 
 inline Mask initMask() {
     Mask mask;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "fuzz_input.hpp"
 
 #if defined(__has_include)
 #if __has_include(<sanitizer/common_interface_defs.h>)
@@ -128,14 +129,7 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// SplitMix64: tiny, and the same sequence on every platform.
-std::uint64_t nextRandom(std::uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+using zelvo::ui::fuzz::nextRandom;
 
 // Lengths up to `max_length`, and one input in 16 up to eight times longer.
 std::vector<std::uint8_t> generateInput(std::uint64_t seed, std::uint64_t index, std::size_t max_length) {

@@ -16,6 +16,16 @@
 
 namespace zelvo::ui::fuzz {
 
+/// SplitMix64: tiny, and the same sequence on every platform, so that a few
+/// input bytes can seed thousands of values and a replay repeats them.
+constexpr std::uint64_t nextRandom(std::uint64_t& state) noexcept {
+    state += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
 class FuzzInput {
 public:
     FuzzInput(const std::uint8_t* data, std::size_t size) noexcept : data_(data), size_(size) {}

@@ -1,17 +1,19 @@
 // A memory resource for the fuzz targets: counts every allocation attempt,
 // fails the ones the input chooses (by throwing std::bad_alloc, as a real
-// resource does), and checks every release against what it handed out.
-// Independent of GoogleTest so that the libFuzzer builds need no test
-// framework.
+// resource does), and checks every release against what it handed out. Its
+// bookkeeping is the tests' (tracking_resource.hpp, free of GoogleTest, so
+// that the libFuzzer builds need no test framework); a wrong release is
+// reported as a disagreement.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory_resource>
 #include <new>
+#include <optional>
 
 #include "fuzz_check.hpp"
+#include "tracking_resource.hpp"
 
 namespace zelvo::ui::fuzz {
 
@@ -20,16 +22,12 @@ public:
     ScriptedResource() = default;
     ScriptedResource(const ScriptedResource&) = delete;
     ScriptedResource& operator=(const ScriptedResource&) = delete;
-    ~ScriptedResource() override {
-        for (const auto& [p, block] : blocks_) {
-            ::operator delete(p, block.bytes, std::align_val_t(block.alignment));
-        }
-    }
+    ~ScriptedResource() override = default;
 
     /// The `n`-th attempt from now fails (1 = the next one); 0 fails none.
-    void failAttempt(std::uint64_t n) noexcept { fail_at_ = n == 0 ? 0 : attempts_ + n; }
+    void failAttempt(std::uint64_t n) noexcept { plan_.failAttempt(n); }
     /// While on, every attempt fails.
-    void failAlways(bool on) noexcept { fail_always_ = on; }
+    void failAlways(bool on) noexcept { plan_.failAlways(on); }
     /// The failure plan an input byte picks: one of the next four attempts
     /// fails, or every attempt fails, or none does.
     void failAsChosen(std::uint8_t choice) noexcept {
@@ -42,54 +40,36 @@ public:
     }
 
     /// Whether the next attempt, if one is made, fails.
-    [[nodiscard]] bool nextAttemptFails() const noexcept { return fail_always_ || attempts_ + 1 == fail_at_; }
-    [[nodiscard]] std::uint64_t attempts() const noexcept { return attempts_; }
-    [[nodiscard]] std::uint64_t failures() const noexcept { return failures_; }
-    [[nodiscard]] std::size_t bytesInUse() const noexcept { return bytes_in_use_; }
-    [[nodiscard]] std::size_t blocksInUse() const noexcept { return blocks_.size(); }
+    [[nodiscard]] bool nextAttemptFails() const noexcept { return plan_.nextAttemptFails(); }
+    [[nodiscard]] std::uint64_t attempts() const noexcept { return plan_.attempts(); }
+    [[nodiscard]] std::uint64_t failures() const noexcept { return plan_.failures(); }
+    [[nodiscard]] std::size_t bytesInUse() const noexcept { return ledger_.bytesInUse(); }
+    [[nodiscard]] std::size_t blocksInUse() const noexcept { return ledger_.blocksInUse(); }
 
 private:
-    struct Block {
-        std::size_t bytes;
-        std::size_t alignment;
-    };
-
     void* do_allocate(std::size_t bytes, std::size_t alignment) override {
-        const bool fail = nextAttemptFails();
-        ++attempts_;
-        if (fail) {
-            ++failures_;
+        if (plan_.attempt()) {
             throw std::bad_alloc();
         }
-        void* p = ::operator new(bytes, std::align_val_t(alignment));
-        blocks_.emplace(p, Block{bytes, alignment});
-        bytes_in_use_ += bytes;
-        return p;
+        return ledger_.allocate(bytes, alignment);
     }
 
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
-        const auto it = blocks_.find(p);
-        if (it == blocks_.end()) {
+        const std::optional<test::BlockLedger::Block> block = ledger_.release(p);
+        if (!block) {
             disagree(Field("resource", "deallocate"), "a block this resource never handed out",
                      "only blocks handed out");
         }
-        expectEq(Field("resource", "deallocate size"), bytes, it->second.bytes);
-        expectEq(Field("resource", "deallocate alignment"), alignment, it->second.alignment);
-        bytes_in_use_ -= it->second.bytes;
-        ::operator delete(p, it->second.bytes, std::align_val_t(it->second.alignment));
-        blocks_.erase(it);
+        expectEq(Field("resource", "deallocate size"), bytes, block->bytes);
+        expectEq(Field("resource", "deallocate alignment"), alignment, block->alignment);
     }
 
     [[nodiscard]] bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
         return this == &other;
     }
 
-    std::map<void*, Block> blocks_;
-    std::size_t bytes_in_use_ = 0;
-    std::uint64_t attempts_ = 0;
-    std::uint64_t failures_ = 0;
-    std::uint64_t fail_at_ = 0;
-    bool fail_always_ = false;
+    test::FailurePlan plan_;
+    test::BlockLedger ledger_;
 };
 
 }  // namespace zelvo::ui::fuzz

@@ -1,20 +1,28 @@
-// Differential fuzz target: the draw queue against a std::vector sorted by
-// std::stable_sort, plus the colour, command and pixel-snapping functions.
+// Differential fuzz target: the draw queue against the model's std::vector,
+// plus the colour, command and pixel-snapping functions.
 //
 // The input is a sequence of pushes (single commands with every field chosen
 // by the input, commands from the two constructors, and bulk pushes of up to
-// 16,384 commands in patterns that reach every path of the sort: few
-// distinct orders, runs, ascending and descending input, the extremes),
-// clears, sorts, host writes to queued draw orders and failing allocations.
-// Each pushed command carries its push number in `texture_id` and
-// `slice_left`, so a sort that loses the order of equal keys shows up.
+// 1,024 commands in patterns the sort cares about: few distinct orders, runs,
+// ascending and descending input, the extremes), clears, sorts, host writes
+// to queued draw orders, failing allocations and re-inits. Each pushed
+// command carries its push number in `texture_id` and `slice_left`, so a sort
+// that loses the order of equal keys shows up.
+//
+// The queue holds at most kMaxCommands: enough for the production sort's
+// chunks and both of its merges, small enough that an input runs in
+// milliseconds. The sort's paths for ranges larger than its buffer are
+// driven by fuzz_sort, over a small buffer.
 //
 // After every call: the result, len, capacity, the allocator's view of the
 // storage and, while the queue holds at most kFullCompareMax commands, every
 // queued command field by field in order. Larger queues are compared whole
-// after every bulk push, sort, host write and at the end of the input, and at
-// both ends after the other calls (a push only appends; a corrupted earlier
-// command stays corrupted until the next whole comparison).
+// after every sort, host write, move of the storage and at the end of the
+// input; after a bulk push the commands it appended; and at both ends after
+// the other calls (a push only appends; a corrupted earlier command stays
+// corrupted until the next whole comparison).
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -30,13 +38,15 @@
 namespace zelvo::ui::fuzz {
 namespace {
 
-// Enough for every path of the sort, merges too large for its buffer included.
-constexpr std::uint64_t kMaxCommands = std::uint64_t{1} << 19;
-constexpr std::uint64_t kFullCompareMax = 8192;
-// Commands sorted or compared whole per input, at most: an input of repeated
-// sorts of a long queue ends early rather than run for minutes. The same in
-// every build, so that an input does the same wherever it is replayed.
-constexpr std::uint64_t kWorkBudget = std::uint64_t{1} << 25;
+// Over two production chunks, so that four-way merges happen too.
+constexpr std::uint64_t kMaxCommands = std::uint64_t{1} << 14;
+constexpr std::uint64_t kMaxBulk = 1024;
+constexpr std::uint64_t kFullCompareMax = 1024;
+// Commands pushed, sorted or compared per input, at most: enough to fill the
+// queue, sort it and compare it a few times, while an input of repeated
+// fills and sorts ends early rather than run for a second. The same in every
+// build, so that an input does the same wherever it is replayed.
+constexpr std::uint64_t kWorkBudget = std::uint64_t{1} << 17;
 
 constexpr char kText[] = "label text";
 struct Text {
@@ -66,26 +76,27 @@ constexpr const char* kOpNames[] = {
 };
 static_assert(std::size(kOpNames) == static_cast<std::size_t>(Op::count));
 
-// SplitMix64, for bulk pushes: a few input bytes seed thousands of commands.
-std::uint64_t nextRandom(std::uint64_t& state) {
-    state += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
+// One model for the whole run: it is reset for every input, but its storage
+// stays, so that inputs do not pay for growing it again and again.
+model::Queue& reusedModel() {
+    static model::Queue queue;
+    queue.commands.items.clear();
+    queue.commands.capacity = 0;
+    queue.commands.allocation_attempts = 0;
+    return queue;
 }
 
-class DrawHarness {
+class QueueHarness {
 public:
-    explicit DrawHarness(FuzzInput& input) : in_(input) {
+    explicit QueueHarness(FuzzInput& input) : in_(input), model_(reusedModel()) {
         queue_ = DrawQueue::init(&resource_);
         compareAll(true);
     }
 
-    DrawHarness(const DrawHarness&) = delete;
-    DrawHarness& operator=(const DrawHarness&) = delete;
+    QueueHarness(const QueueHarness&) = delete;
+    QueueHarness& operator=(const QueueHarness&) = delete;
 
-    ~DrawHarness() {
+    ~QueueHarness() {
         compareAll(true);
         queue_.deinit();
         model::deinitQueue(model_);
@@ -101,10 +112,7 @@ public:
             case Op::push_command: pushCommand(); break;
             case Op::push_quad: pushQuad(); break;
             case Op::push_line: pushLine(); break;
-            case Op::bulk_push:
-                bulkPush();
-                whole = true;
-                break;
+            case Op::bulk_push: bulkPush(); break;
             case Op::clear: clear(); break;
             case Op::sort:
                 sort();
@@ -124,7 +132,8 @@ public:
             expectSamePointer(Field("queue", "commands.data() without an allocation"), queue_.commands.data(),
                               storage_before);
         }
-        compareAll(whole);
+        // A growth copies every command: compare them all where it happened.
+        compareAll(whole || queue_.commands.data() != storage_before);
     }
 
     static const char* opName(std::uint8_t raw) noexcept {
@@ -149,6 +158,7 @@ private:
         if (model::len(model_) >= kMaxCommands) {
             return;
         }
+        ++work_;
         const bool fails = resource_.nextAttemptFails();
         const std::uint64_t len_before = queue_.len();
         const std::uint64_t capacity_before = queue_.commands.capacity();
@@ -219,7 +229,11 @@ private:
     void bulkPush() {
         const std::uint8_t low = in_.byte();
         const std::uint8_t shift = in_.byte();
-        const std::uint64_t n = (std::uint64_t{low} + 1) << (shift % 7);
+        // Half of the bulk pushes hold up to 256 commands, a quarter up to 512
+        // and a quarter up to 1,024: most inputs stay small and quick.
+        const std::uint64_t n = (std::uint64_t{low} + 1) << std::min(std::countr_one(shift), 2);
+        static_assert((std::uint64_t{255} + 1) << 2 == kMaxBulk);
+        const std::size_t first_new = model_.commands.items.size();
         const std::uint8_t pattern = in_.byte() % 10;
         const std::uint8_t parameter = in_.byte();
         std::uint64_t state = in_.bits32();
@@ -262,9 +276,9 @@ private:
                 case 7:  // one byte of keys
                     order = static_cast<std::int8_t>(r);
                     break;
-                case 8:  // ascending blocks of up to 2^19 over the input's pushes, across
+                case 8:  // ascending blocks of up to 2^14 over the input's pushes, across
                          // bulk pushes: sorted chunks and runs inside unsorted input
-                    order = static_cast<std::int64_t>(pushes_ % (std::uint64_t{1} << (parameter % 20)));
+                    order = static_cast<std::int64_t>(pushes_ % (std::uint64_t{1} << (parameter % 15)));
                     break;
                 default:  // ascending, with one command in 1,024 far out of place
                     order = r % 1024 == 0 ? static_cast<std::int64_t>(r % 97) : static_cast<std::int64_t>(i);
@@ -276,7 +290,12 @@ private:
             cmd.position = Vec2{static_cast<double>(i), static_cast<double>(r >> 11)};
             tag(cmd);
             push(cmd, cmd);
-            compareEnds();  // the whole queue is compared after the last push
+        }
+        compareScalars();
+        const std::size_t count = model_.commands.items.size();
+        work_ += count - first_new;
+        for (std::size_t i = first_new; i < count; ++i) {
+            compareCommand(i, queue_.commands[i], model_.commands.items[i]);
         }
     }
 
@@ -376,7 +395,7 @@ private:
     FuzzInput& in_;
     ScriptedResource resource_;
     DrawQueue queue_;
-    model::Queue model_;
+    model::Queue& model_;
     std::uint64_t pushes_ = 0;
     std::uint64_t work_ = 0;
 };
@@ -385,5 +404,5 @@ private:
 }  // namespace zelvo::ui::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return zelvo::ui::fuzz::runInput<zelvo::ui::fuzz::DrawHarness>("fuzz_draw", data, size);
+    return zelvo::ui::fuzz::runInput<zelvo::ui::fuzz::QueueHarness>("fuzz_queue", data, size);
 }
