@@ -5,18 +5,9 @@
 namespace zelvo::ui {
 
 Draggable Draggable::init(std::uint64_t element_id) noexcept {
-    return Draggable{
-        .interactable = Interactable::init(element_id),
-        .drag_state = DragState::normal,
-        .is_dragging = false,
-        .is_active = false,
-        .hover_drop_target = 0,
-        .is_proxy_for = 0,
-        .can_drop_on_any_canvas = false,
-        .drag_normal_state_actions = StateActionList::init(),
-        .drag_valid_state_actions = StateActionList::init(),
-        .drag_invalid_state_actions = StateActionList::init(),
-    };
+    Draggable drag;
+    drag.interactable = Interactable::init(element_id);
+    return drag;
 }
 
 bool Draggable::handlePressed(Vec2 point) {
@@ -62,38 +53,16 @@ InteractableState Draggable::computeInteractableState() const noexcept {
     contractStop("switch on corrupt value");
 }
 
-DropTarget DropTarget::init() noexcept {
-    return DropTarget{
-        .drop_state = DropState::normal,
-        .drop_valid_state_actions = StateActionList::init(),
-        .drop_invalid_state_actions = StateActionList::init(),
-        .on_drop_action = {},
-    };
-}
+DropTarget DropTarget::init() noexcept { return {}; }
 
 void DropTarget::handleDropHoverStart(std::int64_t /*ignored*/) noexcept { drop_state = DropState::valid; }
 
 void DropTarget::handleDropHoverEnd() noexcept { drop_state = DropState::normal; }
 
 Dropdown Dropdown::init(std::uint64_t element_id) noexcept {
-    return Dropdown{
-        .interactable = Interactable::init(element_id),
-        .value = 0,
-        .content_entity = 0,
-        .expanded_parent_id = 0,
-        .expand_on_hover = false,
-        .wait_time = 0.3f,
-        .collapse_on_outside_click = true,
-        .is_expanded = false,
-        .delay_timer = 0,
-        .expanded_by_click = false,
-        .text_entity = 0,
-        .icon_entity = 0,
-        .expanded_state_actions = StateActionList::init(),
-        .expanded_action = {},
-        .collapsed_action = {},
-        .option_selected_action = {},
-    };
+    Dropdown dropdown;
+    dropdown.interactable = Interactable::init(element_id);
+    return dropdown;
 }
 
 void Dropdown::selectOption(std::uint64_t option_id) noexcept {

@@ -70,6 +70,7 @@ struct DropTarget {
     StateActionList drop_invalid_state_actions;
     std::string_view on_drop_action;
 
+    /// A drop target with the defaults above.
     [[nodiscard]] static DropTarget init() noexcept;
 
     /// `drop_state` becomes `valid`; the argument carries nothing.
@@ -116,10 +117,7 @@ struct Mask {
     bool draw_behind = false;
     bool draw_in_front = true;
 
-    [[nodiscard]] static constexpr Mask init() noexcept {
-        return Mask{
-            .is_masking_enabled = true, .use_alpha_test = false, .draw_behind = false, .draw_in_front = true};
-    }
+    [[nodiscard]] static constexpr Mask init() noexcept { return {}; }
 };
 
 }  // namespace zelvo::ui

@@ -1,5 +1,6 @@
 #include "zelvo_ui_interactable.hpp"
 
+#include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_platform.hpp"
 
 namespace zelvo::ui {
@@ -60,29 +61,10 @@ std::span<const StateAction> StateActionList::items() const noexcept {
 void noopActionCallback(std::uint64_t /*element_id*/, Vec2 /*point*/) noexcept {}
 
 Interactable Interactable::init(std::uint64_t element_id) noexcept {
-    return Interactable{
-        .element_id = element_id,
-        .state = InteractableState::normal,
-        .is_hover = false,
-        .is_pressed = false,
-        .is_handling_events = true,
-        .is_handling_multi_touch = false,
-        .is_auto_activation_enabled = true,
-        .pressed_point = Vec2::zero(),
-        .pressed_multi_touch_index = -1,
-        .hover_state_actions = StateActionList::init(),
-        .pressed_state_actions = StateActionList::init(),
-        .disabled_state_actions = StateActionList::init(),
-        .hover_start_callback = noopActionCallback,
-        .hover_end_callback = noopActionCallback,
-        .pressed_callback = noopActionCallback,
-        .released_callback = noopActionCallback,
-        .hover_start_action = {},
-        .hover_end_action = {},
-        .pressed_action = {},
-        .released_action = {},
-        .outside_released_action = {},
-    };
+    // Every other field keeps the initialiser it has in the header.
+    Interactable widget;
+    widget.element_id = element_id;
+    return widget;
 }
 
 InteractableState Interactable::computeState() const noexcept {

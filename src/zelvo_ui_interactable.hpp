@@ -7,11 +7,15 @@
 #include <string_view>
 #include <variant>
 
-#include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_draw.hpp"
 #include "zelvo_ui_transform.hpp"
 
 namespace zelvo::ui {
+
+// Defined with the canvas element in zelvo_ui_canvas.hpp; declared here so
+// that the widgets do not pull in the canvas. Include that header to read
+// the result of `toElementState`.
+enum class ElementState : std::uint8_t;
 
 /// A widget's visual state. The interactable stores only the first four; the
 /// three drag values come from `Draggable::computeInteractableState`; the
@@ -142,7 +146,8 @@ struct Interactable {
     std::string_view released_action;
     std::string_view outside_released_action;
 
-    /// A widget for `element_id` in state `normal` that handles events.
+    /// A widget for `element_id` with every other field at its default above:
+    /// state `normal`, handling events, neither hovered nor pressed.
     [[nodiscard]] static Interactable init(std::uint64_t element_id) noexcept;
 
     /// `disabled` when not handling events, else `pressed`, else `hover`, else `normal`.

@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <tuple>
 
+#include "widget_fixture.hpp"
 #include "zelvo_ui_dragdrop.hpp"
 #include "zelvo_ui_interactable.hpp"
 
@@ -15,43 +19,11 @@ namespace {
 
 using S = InteractableState;
 
-void expectSameInteractable(const Interactable& actual, const Interactable& expected) {
-    EXPECT_EQ(actual.element_id, expected.element_id);
-    EXPECT_EQ(actual.state, expected.state);
-    EXPECT_EQ(actual.is_hover, expected.is_hover);
-    EXPECT_EQ(actual.is_pressed, expected.is_pressed);
-    EXPECT_EQ(actual.is_handling_events, expected.is_handling_events);
-    EXPECT_EQ(actual.is_handling_multi_touch, expected.is_handling_multi_touch);
-    EXPECT_EQ(actual.is_auto_activation_enabled, expected.is_auto_activation_enabled);
-    EXPECT_EQ(actual.pressed_point.x, expected.pressed_point.x);
-    EXPECT_EQ(actual.pressed_point.y, expected.pressed_point.y);
-    EXPECT_EQ(actual.pressed_multi_touch_index, expected.pressed_multi_touch_index);
-    EXPECT_EQ(actual.hover_state_actions.count, expected.hover_state_actions.count);
-    EXPECT_EQ(actual.pressed_state_actions.count, expected.pressed_state_actions.count);
-    EXPECT_EQ(actual.disabled_state_actions.count, expected.disabled_state_actions.count);
-    EXPECT_EQ(actual.hover_start_callback, expected.hover_start_callback);
-    EXPECT_EQ(actual.hover_end_callback, expected.hover_end_callback);
-    EXPECT_EQ(actual.pressed_callback, expected.pressed_callback);
-    EXPECT_EQ(actual.released_callback, expected.released_callback);
-    EXPECT_EQ(actual.hover_start_action, expected.hover_start_action);
-    EXPECT_EQ(actual.hover_end_action, expected.hover_end_action);
-    EXPECT_EQ(actual.pressed_action, expected.pressed_action);
-    EXPECT_EQ(actual.released_action, expected.released_action);
-    EXPECT_EQ(actual.outside_released_action, expected.outside_released_action);
-}
-
 TEST(Draggable, InitDefaults) {
     const Draggable drag = Draggable::init(1);
-    expectSameInteractable(drag.interactable, Interactable::init(1));
-    EXPECT_EQ(drag.drag_state, DragState::normal);
-    EXPECT_FALSE(drag.is_dragging);
-    EXPECT_FALSE(drag.is_active);
-    EXPECT_EQ(drag.hover_drop_target, 0U);
-    EXPECT_EQ(drag.is_proxy_for, 0U);
-    EXPECT_FALSE(drag.can_drop_on_any_canvas);
-    EXPECT_EQ(drag.drag_normal_state_actions.count, 0U);
-    EXPECT_EQ(drag.drag_valid_state_actions.count, 0U);
-    EXPECT_EQ(drag.drag_invalid_state_actions.count, 0U);
+    EXPECT_EQ(test::fieldsOf(drag),
+              std::tuple(test::fieldsOf(Interactable::init(1)), DragState::normal, false, false,
+                         std::uint64_t{0}, std::uint64_t{0}, false, 0U, 0U, 0U));
     EXPECT_FALSE(drag.isProxy());
 }
 
@@ -103,56 +75,22 @@ TEST(Draggable, ComputeInteractableStateOverFlagsAndDragState) {
     }
 }
 
-enum class Callback : std::uint8_t { hover_start, hover_end, pressed, released };
-
-/// One callback call, with the draggable as the callback saw it.
-struct Call {
-    Callback which;
-    std::uint64_t element_id;
-    Vec2 point;
-    bool is_dragging;
-    bool is_active;
-    DragState drag_state;
-    std::uint64_t hover_drop_target;
-    S state;
-    bool is_pressed;
-};
+using test::Callback;
+using Log = test::CallbackLog<Draggable>;
 
 class DraggableCallbacks : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
-    void TearDown() override { watched = nullptr; }
+    void TearDown() override { Log::unwatch(); }
 
     void reset() {
         drag = Draggable::init(5);
-        drag.interactable.hover_start_callback = record<Callback::hover_start>;
-        drag.interactable.hover_end_callback = record<Callback::hover_end>;
-        drag.interactable.pressed_callback = record<Callback::pressed>;
-        drag.interactable.released_callback = record<Callback::released>;
-        watched = &drag;
-        call_count = 0;
+        Log::watch(drag, drag.interactable);
     }
 
-    template <Callback which>
-    static void record(std::uint64_t element_id, Vec2 point) {
-        ASSERT_NE(watched, nullptr);
-        ASSERT_LT(call_count, calls.size());
-        calls[call_count++] = Call{which,
-                                   element_id,
-                                   point,
-                                   watched->is_dragging,
-                                   watched->is_active,
-                                   watched->drag_state,
-                                   watched->hover_drop_target,
-                                   watched->interactable.state,
-                                   watched->interactable.is_pressed};
-    }
+    static std::span<const Log::Call> calls() { return Log::calls(); }
 
     Draggable drag;
-
-    static inline std::array<Call, 8> calls{};
-    static inline std::size_t call_count = 0;
-    static inline Draggable* watched = nullptr;
 };
 
 TEST_F(DraggableCallbacks, PhaseTable) {
@@ -198,7 +136,7 @@ TEST_F(DraggableCallbacks, PhaseTable) {
         drag.hover_drop_target = 7;
         drag.is_proxy_for = 3;
         drag.interactable.is_handling_events = row.handles_events;
-        call_count = 0;
+        Log::clear();
 
         const Vec2 point = Vec2::init(100, 100);
         const bool answer = row.event == Event::press ? drag.handlePressed(point)
@@ -211,11 +149,11 @@ TEST_F(DraggableCallbacks, PhaseTable) {
         EXPECT_EQ(drag.hover_drop_target, row.hover_drop_target);
         EXPECT_EQ(drag.is_proxy_for, 3U);
         EXPECT_EQ(drag.interactable.is_pressed, row.is_pressed);
-        ASSERT_EQ(call_count, row.callback ? 1U : 0U);
+        ASSERT_EQ(calls().size(), row.callback ? 1U : 0U);
         if (row.callback) {
-            EXPECT_EQ(calls[0].which, *row.callback);
-            EXPECT_EQ(calls[0].element_id, 5U);
-            EXPECT_EQ(calls[0].point.x, 100.0);
+            EXPECT_EQ(calls()[0].which, *row.callback);
+            EXPECT_EQ(calls()[0].element_id, 5U);
+            EXPECT_EQ(calls()[0].point.x, 100.0);
         }
     }
 }
@@ -230,31 +168,31 @@ TEST_F(DraggableCallbacks, CallbacksSeeTheDragFieldsOfTheirStep) {
     EXPECT_EQ(drag.computeInteractableState(), S::pressed);
     ASSERT_TRUE(drag.handleReleased(Vec2::init(150, 100)));
 
-    ASSERT_EQ(call_count, 2U);
-    const Call& pressed = calls[0];
+    ASSERT_EQ(calls().size(), 2U);
+    const Log::Call& pressed = calls()[0];
     EXPECT_EQ(pressed.which, Callback::pressed);
     EXPECT_EQ(pressed.element_id, 5U);
     EXPECT_EQ(pressed.point.x, 100.0);
     EXPECT_EQ(pressed.point.y, 100.0);
     // The press is forwarded before the drag starts.
-    EXPECT_FALSE(pressed.is_dragging);
-    EXPECT_FALSE(pressed.is_active);
-    EXPECT_EQ(pressed.drag_state, DragState::invalid);
-    EXPECT_EQ(pressed.state, S::pressed);
-    EXPECT_TRUE(pressed.is_pressed);
+    EXPECT_FALSE(pressed.seen.is_dragging);
+    EXPECT_FALSE(pressed.seen.is_active);
+    EXPECT_EQ(pressed.seen.drag_state, DragState::invalid);
+    EXPECT_EQ(pressed.seen.interactable.state, S::pressed);
+    EXPECT_TRUE(pressed.seen.interactable.is_pressed);
 
-    const Call& released = calls[1];
+    const Log::Call& released = calls()[1];
     EXPECT_EQ(released.which, Callback::released);
     EXPECT_EQ(released.element_id, 5U);
     EXPECT_EQ(released.point.x, 150.0);
     EXPECT_EQ(released.point.y, 100.0);
     // The drag has ended, but where it ended is still there to read.
-    EXPECT_FALSE(released.is_dragging);
-    EXPECT_FALSE(released.is_active);
-    EXPECT_EQ(released.drag_state, DragState::valid);
-    EXPECT_EQ(released.hover_drop_target, 7U);
-    EXPECT_EQ(released.state, S::normal);
-    EXPECT_FALSE(released.is_pressed);
+    EXPECT_FALSE(released.seen.is_dragging);
+    EXPECT_FALSE(released.seen.is_active);
+    EXPECT_EQ(released.seen.drag_state, DragState::valid);
+    EXPECT_EQ(released.seen.hover_drop_target, 7U);
+    EXPECT_EQ(released.seen.interactable.state, S::normal);
+    EXPECT_FALSE(released.seen.interactable.is_pressed);
 
     EXPECT_EQ(drag.drag_state, DragState::normal);
     EXPECT_EQ(drag.hover_drop_target, 0U);
@@ -266,12 +204,12 @@ TEST_F(DraggableCallbacks, DragEndsOnReleaseAfterTheWidgetIsDisabled) {
     ASSERT_TRUE(drag.handlePressed(Vec2::init(100, 100)));
     drag.interactable.setEnabled(false);
     EXPECT_EQ(drag.computeInteractableState(), S::disabled);
-    call_count = 0;
+    Log::clear();
 
     EXPECT_TRUE(drag.handleReleased(Vec2::init(150, 100)));
     EXPECT_FALSE(drag.is_dragging);
-    ASSERT_EQ(call_count, 1U);
-    EXPECT_EQ(calls[0].which, Callback::released);
+    ASSERT_EQ(calls().size(), 1U);
+    EXPECT_EQ(calls()[0].which, Callback::released);
     EXPECT_EQ(drag.interactable.state, S::disabled);
     // Still refused while disabled.
     EXPECT_FALSE(drag.handlePressed(Vec2::init(100, 100)));
@@ -289,11 +227,7 @@ TEST_F(DraggableCallbacks, ShowsHoverAfterTheDragWhileHovered) {
 }
 
 TEST(DropTarget, InitAndHover) {
-    const DropTarget fresh = DropTarget::init();
-    EXPECT_EQ(fresh.drop_state, DropState::normal);
-    EXPECT_EQ(fresh.drop_valid_state_actions.count, 0U);
-    EXPECT_EQ(fresh.drop_invalid_state_actions.count, 0U);
-    EXPECT_TRUE(fresh.on_drop_action.empty());
+    EXPECT_EQ(test::fieldsOf(DropTarget::init()), std::tuple(DropState::normal, 0U, 0U, std::string_view{}));
 
     for (DropState from : {DropState::normal, DropState::valid, DropState::invalid}) {
         DropTarget target = DropTarget::init();
@@ -308,22 +242,14 @@ TEST(DropTarget, InitAndHover) {
 
 TEST(Dropdown, InitDefaults) {
     const Dropdown dropdown = Dropdown::init(1);
-    expectSameInteractable(dropdown.interactable, Interactable::init(1));
-    EXPECT_EQ(dropdown.value, 0U);
-    EXPECT_EQ(dropdown.content_entity, 0U);
-    EXPECT_EQ(dropdown.expanded_parent_id, 0U);
-    EXPECT_FALSE(dropdown.expand_on_hover);
+    const std::string_view none;
+    EXPECT_EQ(test::fieldsOf(dropdown),
+              std::tuple(test::fieldsOf(Interactable::init(1)), std::uint64_t{0}, std::uint64_t{0},
+                         std::uint64_t{0}, false, 0.3f, true, false, 0.0f, false, std::uint64_t{0},
+                         std::uint64_t{0}, 0U, none, none, none));
+    // The two times bit for bit: the float nearest 0.3, and +0.
     EXPECT_EQ(std::bit_cast<std::uint32_t>(dropdown.wait_time), std::bit_cast<std::uint32_t>(0.3f));
-    EXPECT_TRUE(dropdown.collapse_on_outside_click);
-    EXPECT_FALSE(dropdown.is_expanded);
     EXPECT_EQ(std::bit_cast<std::uint32_t>(dropdown.delay_timer), 0U);
-    EXPECT_FALSE(dropdown.expanded_by_click);
-    EXPECT_EQ(dropdown.text_entity, 0U);
-    EXPECT_EQ(dropdown.icon_entity, 0U);
-    EXPECT_EQ(dropdown.expanded_state_actions.count, 0U);
-    EXPECT_TRUE(dropdown.expanded_action.empty());
-    EXPECT_TRUE(dropdown.collapsed_action.empty());
-    EXPECT_TRUE(dropdown.option_selected_action.empty());
 }
 
 TEST(Dropdown, ExpandCollapseSelect) {
@@ -361,16 +287,13 @@ TEST(Dropdown, ExpandCollapseSelect) {
         // Nothing else moves.
         EXPECT_FALSE(dropdown.expanded_by_click);
         EXPECT_EQ(dropdown.delay_timer, 2.0f);
-        expectSameInteractable(dropdown.interactable, Interactable::init(1));
+        EXPECT_EQ(test::fieldsOf(dropdown.interactable), test::fieldsOf(Interactable::init(1)));
     }
 }
 
 TEST(Mask, InitDefaults) {
     constexpr Mask mask = Mask::init();
-    EXPECT_TRUE(mask.is_masking_enabled);
-    EXPECT_FALSE(mask.use_alpha_test);
-    EXPECT_FALSE(mask.draw_behind);
-    EXPECT_TRUE(mask.draw_in_front);
+    EXPECT_EQ(test::fieldsOf(mask), std::tuple(true, false, false, true));
 }
 
 TEST(DraggableDeathTest, CorruptDragStateStops) {

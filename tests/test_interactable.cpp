@@ -6,8 +6,10 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <variant>
 
+#include "widget_fixture.hpp"
 #include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_interactable.hpp"
 #include "zelvo_ui_platform.hpp"
@@ -118,29 +120,11 @@ TEST(StateActionList, DropsActionsBeyondEight) {
 }
 
 TEST(Interactable, InitDefaults) {
-    const Interactable widget = Interactable::init(1);
-    EXPECT_EQ(widget.element_id, 1U);
-    EXPECT_EQ(widget.state, S::normal);
-    EXPECT_FALSE(widget.is_hover);
-    EXPECT_FALSE(widget.is_pressed);
-    EXPECT_TRUE(widget.is_handling_events);
-    EXPECT_FALSE(widget.is_handling_multi_touch);
-    EXPECT_TRUE(widget.is_auto_activation_enabled);
-    EXPECT_EQ(widget.pressed_point.x, 0.0);
-    EXPECT_EQ(widget.pressed_point.y, 0.0);
-    EXPECT_EQ(widget.pressed_multi_touch_index, -1);
-    EXPECT_EQ(widget.hover_state_actions.count, 0U);
-    EXPECT_EQ(widget.pressed_state_actions.count, 0U);
-    EXPECT_EQ(widget.disabled_state_actions.count, 0U);
-    EXPECT_EQ(widget.hover_start_callback, &noopActionCallback);
-    EXPECT_EQ(widget.hover_end_callback, &noopActionCallback);
-    EXPECT_EQ(widget.pressed_callback, &noopActionCallback);
-    EXPECT_EQ(widget.released_callback, &noopActionCallback);
-    EXPECT_TRUE(widget.hover_start_action.empty());
-    EXPECT_TRUE(widget.hover_end_action.empty());
-    EXPECT_TRUE(widget.pressed_action.empty());
-    EXPECT_TRUE(widget.released_action.empty());
-    EXPECT_TRUE(widget.outside_released_action.empty());
+    const std::string_view none;
+    EXPECT_EQ(test::fieldsOf(Interactable::init(1)),
+              std::tuple(std::uint64_t{1}, S::normal, false, false, true, false, true, 0.0, 0.0, -1, 0U, 0U,
+                         0U, &noopActionCallback, &noopActionCallback, &noopActionCallback,
+                         &noopActionCallback, none, none, none, none, none));
 }
 
 TEST(Interactable, ComputeStateOverAllFlags) {
@@ -165,20 +149,6 @@ TEST(Interactable, ComputeStateOverAllFlags) {
     }
 }
 
-enum class Callback : std::uint8_t { hover_start, hover_end, pressed, released };
-
-/// One callback call, with the widget as the callback saw it.
-struct Call {
-    Callback which;
-    std::uint64_t element_id;
-    Vec2 point;
-    S state;
-    bool is_hover;
-    bool is_pressed;
-    bool is_handling_events;
-    Vec2 pressed_point;
-};
-
 enum class Op : std::uint8_t { hover_start, hover_end, press, release, lose_active, disable, enable };
 
 /// One handler call and the record it must leave behind.
@@ -194,37 +164,17 @@ struct Step {
     bool calls_back = false;
 };
 
+using test::Callback;
+using Log = test::CallbackLog<Interactable>;
+
 class InteractableCallbacks : public ::testing::Test {
 protected:
     void SetUp() override { reset(); }
-    void TearDown() override { watched = nullptr; }
+    void TearDown() override { Log::unwatch(); }
 
     void reset() {
         widget = Interactable::init(42);
-        widget.hover_start_callback = record<Callback::hover_start>;
-        widget.hover_end_callback = record<Callback::hover_end>;
-        widget.pressed_callback = record<Callback::pressed>;
-        widget.released_callback = record<Callback::released>;
-        watched = &widget;
-        call_count = 0;
-        press_again_on_release = false;
-    }
-
-    template <Callback which>
-    static void record(std::uint64_t element_id, Vec2 point) {
-        ASSERT_NE(watched, nullptr);
-        ASSERT_LT(call_count, calls.size());
-        calls[call_count++] = Call{which,
-                                   element_id,
-                                   point,
-                                   watched->state,
-                                   watched->is_hover,
-                                   watched->is_pressed,
-                                   watched->is_handling_events,
-                                   watched->pressed_point};
-        if (which == Callback::released && press_again_on_release) {
-            static_cast<void>(watched->handlePressed(Vec2::init(-1, -1)));
-        }
+        Log::watch(widget, widget);
     }
 
     static Callback callbackOf(Op op) {
@@ -244,7 +194,7 @@ protected:
         int index = 0;
         for (const Step& step : steps) {
             SCOPED_TRACE(::testing::Message() << "step " << index++);
-            const std::size_t calls_before = call_count;
+            const std::size_t calls_before = Log::calls().size();
             std::optional<bool> answer;
             switch (step.op) {
                 case Op::hover_start: widget.handleHoverStart(); break;
@@ -256,38 +206,32 @@ protected:
                 case Op::enable: widget.setEnabled(true); break;
             }
             EXPECT_EQ(answer, step.answer);
-            EXPECT_EQ(widget.state, step.state);
-            EXPECT_EQ(widget.is_hover, step.is_hover);
-            EXPECT_EQ(widget.is_pressed, step.is_pressed);
-            EXPECT_EQ(widget.is_handling_events, step.is_handling_events);
-            EXPECT_EQ(widget.pressed_point.x, step.pressed_point.x);
-            EXPECT_EQ(widget.pressed_point.y, step.pressed_point.y);
-            ASSERT_EQ(call_count - calls_before, step.calls_back ? 1U : 0U);
+            expectFlags(widget, step);
+            ASSERT_EQ(Log::calls().size() - calls_before, step.calls_back ? 1U : 0U);
             if (!step.calls_back) {
                 continue;
             }
-            const Call& call = calls[calls_before];
+            const Log::Call& call = Log::calls()[calls_before];
             const bool hover_callback = step.op == Op::hover_start || step.op == Op::hover_end;
             const Vec2 expected_point = hover_callback ? step.pressed_point : step.point;
             EXPECT_EQ(call.which, callbackOf(step.op));
             EXPECT_EQ(call.element_id, 42U);
             EXPECT_EQ(call.point.x, expected_point.x);
             EXPECT_EQ(call.point.y, expected_point.y);
-            EXPECT_EQ(call.state, step.state);
-            EXPECT_EQ(call.is_hover, step.is_hover);
-            EXPECT_EQ(call.is_pressed, step.is_pressed);
-            EXPECT_EQ(call.is_handling_events, step.is_handling_events);
-            EXPECT_EQ(call.pressed_point.x, step.pressed_point.x);
-            EXPECT_EQ(call.pressed_point.y, step.pressed_point.y);
+            expectFlags(call.seen, step);
         }
     }
 
-    Interactable widget;
+    static void expectFlags(const Interactable& seen, const Step& step) {
+        EXPECT_EQ(seen.state, step.state);
+        EXPECT_EQ(seen.is_hover, step.is_hover);
+        EXPECT_EQ(seen.is_pressed, step.is_pressed);
+        EXPECT_EQ(seen.is_handling_events, step.is_handling_events);
+        EXPECT_EQ(seen.pressed_point.x, step.pressed_point.x);
+        EXPECT_EQ(seen.pressed_point.y, step.pressed_point.y);
+    }
 
-    static inline std::array<Call, 8> calls{};
-    static inline std::size_t call_count = 0;
-    static inline Interactable* watched = nullptr;
-    static inline bool press_again_on_release = false;
+    Interactable widget;
 };
 
 constexpr Vec2 kPress{100, 200};
@@ -382,7 +326,11 @@ TEST_F(InteractableCallbacks, EnableAndDisable) {
 }
 
 TEST_F(InteractableCallbacks, ReleaseAnswerIsSettledBeforeTheCallback) {
-    press_again_on_release = true;
+    Log::onCall([](Interactable& w, Callback which) {
+        if (which == Callback::released) {
+            static_cast<void>(w.handlePressed(Vec2::init(-1, -1)));
+        }
+    });
     ASSERT_TRUE(widget.handlePressed(kPress));
     EXPECT_TRUE(widget.handleReleased(Vec2::init(1, 1)));
     // The callback pressed again, so the widget is pressed once more.

@@ -3,42 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 
 namespace zelvo::ui::test {
 
 LeakCheckResource::~LeakCheckResource() {
-    EXPECT_EQ(bytes_in_use_, 0U) << blocks_.size() << " block(s) still allocated";
-    for (const auto& [p, block] : blocks_) {
-        ::operator delete(p, block.bytes, std::align_val_t(block.alignment));
-    }
+    EXPECT_EQ(bytesInUse(), 0U) << blocksInUse() << " block(s) still allocated";
 }
 
 void* LeakCheckResource::do_allocate(std::size_t bytes, std::size_t alignment) {
-    void* p = ::operator new(bytes, std::align_val_t(alignment));
-    blocks_.emplace(p, Block{bytes, alignment});
-    bytes_in_use_ += bytes;
+    void* p = ledger_.allocate(bytes, alignment);
     ++allocations_;
     return p;
 }
 
 void LeakCheckResource::do_deallocate(void* p, std::size_t bytes, std::size_t alignment) {
-    const auto it = blocks_.find(p);
-    if (it == blocks_.end()) {
+    const std::optional<BlockLedger::Block> block = ledger_.release(p);
+    if (!block) {
         ADD_FAILURE() << "deallocate of a block this resource did not hand out";
         return;
     }
-    EXPECT_EQ(it->second.bytes, bytes) << "deallocate with another size than allocated";
-    EXPECT_EQ(it->second.alignment, alignment) << "deallocate with another alignment than allocated";
-    bytes_in_use_ -= it->second.bytes;
-    ::operator delete(p, it->second.bytes, std::align_val_t(it->second.alignment));
-    blocks_.erase(it);
+    EXPECT_EQ(block->bytes, bytes) << "deallocate with another size than allocated";
+    EXPECT_EQ(block->alignment, alignment) << "deallocate with another alignment than allocated";
     ++deallocations_;
 }
 
 void* FailingResource::do_allocate(std::size_t bytes, std::size_t alignment) {
-    ++attempts_;
-    if (fail_always_ || attempts_ == fail_at_) {
-        ++failures_;
+    if (plan_.attempt()) {
         throw std::bad_alloc();
     }
     return upstream_->allocate(bytes, alignment);

@@ -1,12 +1,14 @@
 // Memory resources for tests: one that fails the test if anything it handed
 // out is still allocated when it goes away, and one that fails a chosen
-// allocation so out-of-memory paths run for real.
+// allocation so out-of-memory paths run for real. Their bookkeeping is
+// shared with the fuzz targets (tracking_resource.hpp).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory_resource>
+
+#include "tracking_resource.hpp"
 
 namespace zelvo::ui::test {
 
@@ -20,25 +22,19 @@ public:
     LeakCheckResource& operator=(const LeakCheckResource&) = delete;
     ~LeakCheckResource() override;
 
-    [[nodiscard]] std::size_t bytesInUse() const noexcept { return bytes_in_use_; }
-    [[nodiscard]] std::size_t blocksInUse() const noexcept { return blocks_.size(); }
+    [[nodiscard]] std::size_t bytesInUse() const noexcept { return ledger_.bytesInUse(); }
+    [[nodiscard]] std::size_t blocksInUse() const noexcept { return ledger_.blocksInUse(); }
     [[nodiscard]] std::uint64_t allocations() const noexcept { return allocations_; }
     [[nodiscard]] std::uint64_t deallocations() const noexcept { return deallocations_; }
 
 private:
-    struct Block {
-        std::size_t bytes;
-        std::size_t alignment;
-    };
-
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override;
     [[nodiscard]] bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
         return this == &other;
     }
 
-    std::map<void*, Block> blocks_;
-    std::size_t bytes_in_use_ = 0;
+    BlockLedger ledger_;
     std::uint64_t allocations_ = 0;
     std::uint64_t deallocations_ = 0;
 };
@@ -49,13 +45,14 @@ private:
 class FailingResource final : public std::pmr::memory_resource {
 public:
     explicit FailingResource(std::pmr::memory_resource* upstream, std::uint64_t fail_at = 0) noexcept
-        : upstream_(upstream), fail_at_(fail_at) {}
+        : upstream_(upstream), plan_(fail_at) {}
 
-    void failAt(std::uint64_t n) noexcept { fail_at_ = attempts_ + n; }
-    void failAlways(bool on) noexcept { fail_always_ = on; }
+    /// The `n`-th allocation from now fails (1 = the next one); 0 fails none.
+    void failAt(std::uint64_t n) noexcept { plan_.failAttempt(n); }
+    void failAlways(bool on) noexcept { plan_.failAlways(on); }
     /// Allocation calls so far, failed ones included.
-    [[nodiscard]] std::uint64_t attempts() const noexcept { return attempts_; }
-    [[nodiscard]] std::uint64_t failures() const noexcept { return failures_; }
+    [[nodiscard]] std::uint64_t attempts() const noexcept { return plan_.attempts(); }
+    [[nodiscard]] std::uint64_t failures() const noexcept { return plan_.failures(); }
 
 private:
     void* do_allocate(std::size_t bytes, std::size_t alignment) override;
@@ -67,10 +64,7 @@ private:
     }
 
     std::pmr::memory_resource* upstream_;
-    std::uint64_t fail_at_;
-    std::uint64_t attempts_ = 0;
-    std::uint64_t failures_ = 0;
-    bool fail_always_ = false;
+    FailurePlan plan_;
 };
 
 }  // namespace zelvo::ui::test
