@@ -9,6 +9,9 @@
 // a completed drop, opening and closing the dropdown, and turning elements
 // into draw commands for a renderer (here an SVG writer).
 //
+// Each frame carries its event line as a caption, and index.html shows the
+// frames in order beside their trace lines.
+//
 // Usage: zelvo_ui_example [output-dir]   (default "frames")
 #include <algorithm>
 #include <array>
@@ -25,6 +28,8 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_dragdrop.hpp"
@@ -416,12 +421,33 @@ std::string rgba(Color c) {
                num(static_cast<double>(std::clamp(c.a, 0.0f, 1.0f))), ")");
 }
 
-// The renderer: the sorted queue, first to last, as SVG in device pixels.
-std::string svgOf(const DrawQueue& q) {
+// Text for SVG and HTML: element names and event lines are the host's own,
+// but a name with '<' or '&' must not break the markup.
+std::string escaped(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        switch (ch) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += ch;
+        }
+    }
+    return out;
+}
+
+// Device pixels below the screen for the caption, so that it covers nothing.
+constexpr double kCaptionHeight = 40;
+
+// The renderer: the sorted queue, first to last, as SVG in device pixels,
+// with `caption` in a strip below the screen.
+std::string svgOf(const DrawQueue& q, std::string_view caption) {
     const std::string w = num(kWidth * kScale);
     const std::string h = num(kHeight * kScale);
-    std::string svg = cat("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", w, "\" height=\"", h,
-                          "\" viewBox=\"0 0 ", w, " ", h, "\">\n");
+    const std::string full_h = num(kHeight * kScale + kCaptionHeight);
+    std::string svg = cat("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"", w, "\" height=\"", full_h,
+                          "\" viewBox=\"0 0 ", w, " ", full_h, "\">\n");
     append(svg, "<rect x=\"0\" y=\"0\" width=\"", w, "\" height=\"", h,
            "\" fill=\"rgba(10,10,12,1.00)\"/>\n");
     for (const DrawCommand& cmd : q.commands) {
@@ -441,9 +467,15 @@ std::string svgOf(const DrawQueue& q) {
         } else if (cmd.primitive_type == DrawPrimitiveType::text) {
             append(svg, "<text x=\"", num(device(cmd.position.x)), "\" y=\"", num(device(cmd.position.y)),
                    "\" font-family=\"sans-serif\" font-size=\"", num(cmd.font_size * kScale), "\" fill=\"",
-                   rgba(cmd.color), "\">", std::string_view(cmd.text_ptr, cmd.text_len), "</text>\n");
+                   rgba(cmd.color), "\">", escaped(std::string_view(cmd.text_ptr, cmd.text_len)),
+                   "</text>\n");
         }
     }
+    append(svg, "<rect x=\"0\" y=\"", h, "\" width=\"", w, "\" height=\"", num(kCaptionHeight),
+           "\" fill=\"rgba(0,0,0,1.00)\"/>\n");
+    append(svg, "<text x=\"12\" y=\"", num(kHeight * kScale + 26),
+           "\" font-family=\"monospace\" font-size=\"18\"", " fill=\"rgba(255,255,255,1.00)\">",
+           escaped(caption), "</text>\n");
     return svg + "</svg>\n";
 }
 
@@ -478,6 +510,23 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
     out.close();
     if (!out) std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
     return static_cast<bool>(out);
+}
+
+// One page with every frame in order, each beside its lines of the trace.
+std::string indexOf(const std::vector<std::pair<std::string, std::string>>& frames) {
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>zelvo UI example host</title>\n<style>\n"
+        "body { font-family: sans-serif; background: #202024; color: #e8e8e8; margin: 24px; }\n"
+        "section { display: flex; gap: 24px; align-items: flex-start; margin-bottom: 32px; }\n"
+        "img { width: 600px; border: 1px solid #555; }\n"
+        "pre { font-size: 12px; margin: 0; }\n"
+        "</style>\n</head>\n<body>\n<h1>zelvo UI example host</h1>\n";
+    for (const auto& [file, lines] : frames) {
+        append(html, "<section id=\"", file, "\">\n<img src=\"", file, "\" alt=\"", file, "\">\n<pre>",
+               escaped(lines), "</pre>\n</section>\n");
+    }
+    return html + "</body>\n</html>\n";
 }
 
 struct Step {
@@ -524,7 +573,9 @@ int main(int argc, char** argv) {
 
     // Frame 0 is the screen as laid out; each later frame follows one event.
     bool ok = true;
+    std::vector<std::pair<std::string, std::string>> frames;
     for (std::size_t frame = 0; frame <= kScript.size(); ++frame) {
+        const std::size_t trace_start = g_trace.size();
         std::array<char, 32> file{};
         std::snprintf(file.data(), file.size(), "frame_%02zu.svg", frame);
         const Step* step = frame == 0 ? nullptr : &kScript.at(frame - 1);
@@ -537,14 +588,18 @@ int main(int argc, char** argv) {
         }
         fillQueue(s, step == nullptr ? nullptr : &step->at, queue);
         traceState(s, queue);
-        ok = writeFile(out_dir / file.data(), svgOf(queue)) && ok;
+        std::string lines = g_trace.substr(trace_start);
+        const std::string caption = lines.substr(0, lines.find('\n'));
+        ok = writeFile(out_dir / file.data(), svgOf(queue, caption)) && ok;
+        frames.emplace_back(file.data(), std::move(lines));
     }
     ok = writeFile(out_dir / "trace.txt", g_trace) && ok;
+    ok = writeFile(out_dir / "index.html", indexOf(frames)) && ok;
 
     queue.deinit();
     s.canvas.deinit();
     if (!ok) return 1;
-    std::printf("wrote frame_00.svg .. frame_%02zu.svg and trace.txt to %s\n", kScript.size(),
+    std::printf("wrote frame_00.svg .. frame_%02zu.svg, trace.txt and index.html to %s\n", kScript.size(),
                 std::filesystem::absolute(out_dir).lexically_normal().string().c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job: builds the library optimised and runs the example host, which
-# writes its frames (SVG pictures and trace.txt) to build/release/frames.
+# writes its frames (SVG pictures, trace.txt and index.html, the page that
+# shows them in order) to build/release/frames.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -25,13 +25,14 @@ struct Color {
     [[nodiscard]] static constexpr Color black() noexcept { return {0, 0, 0, 1}; }
     [[nodiscard]] static constexpr Color transparent() noexcept { return {0, 0, 0, 0}; }
     /// a + (b - a) * t per channel, alpha included, in 32-bit arithmetic with
-    /// the difference, the product and the sum each rounded by itself (the
-    /// library's targets forbid fused multiply-add); `t` is not clamped, so
+    /// the difference, the product and the sum each rounded by itself, also
+    /// when the host's options allow fused multiply-add; `t` is not clamped, so
     /// values outside 0..1 extrapolate. `t` = 0 gives `a` bit for bit, except
     /// that a -0 channel may come back as +0 and an infinite or NaN b - a gives
     /// NaN.
     [[nodiscard]] static constexpr Color lerp(Color a, Color b, float t) noexcept {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+        return {a.r + detail::roundedProduct(b.r - a.r, t), a.g + detail::roundedProduct(b.g - a.g, t),
+                a.b + detail::roundedProduct(b.b - a.b, t), a.a + detail::roundedProduct(b.a - a.a, t)};
     }
 };
 
@@ -117,7 +118,7 @@ struct DrawQueue {
 
     /// Appends a copy of `cmd`. Allocates only when full; out of memory
     /// returns `std::errc::not_enough_memory` with the queue unchanged.
-    std::expected<void, std::errc> push(DrawCommand cmd);
+    [[nodiscard]] std::expected<void, std::errc> push(DrawCommand cmd);
     [[nodiscard]] std::uint64_t len() const noexcept { return commands.size(); }
     /// Empties the queue and keeps its storage: refilling up to the old
     /// capacity allocates nothing.

@@ -1,6 +1,18 @@
-// The library's own small platform layer: the contract stop and the growable
-// array that the canvas and the draw queue keep their records in.
+// The library's own small platform layer: the language check every public
+// header passes through, the contract stop, the rounding fence of the inline
+// interpolations and the growable array that the canvas and the draw queue
+// keep their records in.
 #pragma once
+
+#include <version>
+
+// Below C++23 the headers would fail in a long cascade at their first
+// std::expected; stop at one clear message instead. The missing include that
+// follows is fatal, so the compiler goes no further.
+#if !defined(__cpp_lib_expected) || __cpp_lib_expected < 202202L
+#error "zelvo UI needs C++23 with std::expected: compile with -std=c++23 or later"
+#include <zelvo_ui_stops_here_without_cxx23>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +28,41 @@
 #include <utility>
 
 namespace zelvo::ui {
+
+namespace detail {
+
+/// `a * b`, rounded, and kept apart from the arithmetic around it: the inline
+/// interpolations compiled in a host's files must give the library's bits
+/// whatever contraction the host allows there (GCC's -ffp-contract=fast and
+/// -ffast-math, clang's default), without turning contraction off for the
+/// host's own code. The empty asm makes the product an opaque value that no
+/// fused multiply-add can absorb, vectorised loops included (GCC's
+/// __builtin_assoc_barrier does not hold there, and clang's fp pragmas yield
+/// to an explicit -ffp-contract=fast). A product that is already a constant
+/// stays one, so constant arguments still fold.
+template <class F>
+[[nodiscard]] constexpr F roundedProduct(F a, F b) noexcept {
+    F product = a * b;
+    if consteval {
+        return product;
+    } else {
+        // Only an optimised build ever sees a constant here: unoptimised
+        // code always takes the fence.
+        if (!__builtin_constant_p(product)) {
+#if defined(__x86_64__)
+            asm("" : "+x"(product));
+#elif defined(__aarch64__)
+            asm("" : "+w"(product));
+#else
+            volatile F stored = product;
+            product = stored;
+#endif
+        }
+        return product;
+    }
+}
+
+}  // namespace detail
 
 /// Stops the program on a broken contract: prints "zelvo_ui: <message>" and a
 /// stack trace to stderr, then aborts. Never returns.
@@ -71,7 +118,7 @@ public:
     }
 
     /// Appends a copy of `item`, growing first when full.
-    std::expected<void, std::errc> append(const T& item) {
+    [[nodiscard]] std::expected<void, std::errc> append(const T& item) {
         if (count_ == capacity_) {
             const T copy = item;  // `item` may live in the block that growth frees
             if (auto grown = reserveFor(count_ + 1); !grown) {
@@ -124,6 +171,10 @@ private:
         while (capacity < wanted) {
             capacity = grownCapacity(capacity);
         }
+        // A guard no program can reach: the new capacity is at most 1.5 times
+        // the count plus one, and the count records already sit in memory, so
+        // the byte size fits. It stays so that the multiplication below can
+        // never wrap, whatever the record size.
         constexpr std::uint64_t max_records = std::numeric_limits<std::size_t>::max() / sizeof(T);
         if (capacity > max_records) {
             return std::unexpected(std::errc::not_enough_memory);

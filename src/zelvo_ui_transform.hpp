@@ -3,12 +3,15 @@
 //
 // The plane is shared by the viewport, element rectangles, pointer positions
 // and draw commands: x grows to the right, y grows downward. Every formula is
-// evaluated in the grouping written here, each operation rounded by itself;
-// the library's compile options forbid fused multiply-add, also in this
-// header when the host compiles it.
+// evaluated in the grouping written here, each operation rounded by itself:
+// the library's own files are compiled without fused multiply-add, and the
+// inline code here keeps its products apart by itself, whatever the host's
+// options.
 #pragma once
 
 #include <cstdint>
+
+#include "zelvo_ui_platform.hpp"
 
 namespace zelvo::ui {
 
@@ -19,9 +22,10 @@ struct Vec2 {
 
     [[nodiscard]] static constexpr Vec2 init(double x, double y) noexcept { return {x, y}; }
     [[nodiscard]] static constexpr Vec2 zero() noexcept { return {0, 0}; }
-    /// a + (b - a) * t per component; `t` is not clamped.
+    /// a + (b - a) * t per component, each step rounded by itself, also when
+    /// the host's options allow fused multiply-add; `t` is not clamped.
     [[nodiscard]] static constexpr Vec2 lerp(Vec2 a, Vec2 b, double t) noexcept {
-        return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+        return {a.x + detail::roundedProduct(b.x - a.x, t), a.y + detail::roundedProduct(b.y - a.y, t)};
     }
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <limits>
@@ -44,6 +45,9 @@ TEST(GrowableArray, GrownCapacitySaturates) {
     static_assert(GrowableArray<Record>::grownCapacity(max - 1) == max);
     static_assert(GrowableArray<Record>::grownCapacity(max) == max);
     static_assert(GrowableArray<Record>::grownCapacity(max / 3 * 2) == max);
+    // The same rule at run time, where the saturation is a real branch.
+    volatile std::uint64_t near_max = max - 1;
+    EXPECT_EQ(GrowableArray<Record>::grownCapacity(near_max), max);
 }
 
 TEST(GrowableArray, FailedGrowthLeavesEverythingAsItWas) {
@@ -107,11 +111,34 @@ TEST(GrowableArray, MoveHandsOverTheBlock) {
     EXPECT_EQ(mem.bytesInUse(), 0U);
 }
 
+TEST(GrowableArray, SelfMoveAssignmentKeepsTheBlock) {
+    LeakCheckResource mem;
+    GrowableArray<Record> a(&mem);
+    ASSERT_TRUE(a.append(Record{1, {}}));
+    const Record* storage = a.data();
+    GrowableArray<Record>& alias = a;
+    a = std::move(alias);
+    EXPECT_EQ(a.size(), 1U);  // NOLINT(bugprone-use-after-move): a self-move leaves the array as it was
+    EXPECT_EQ(a.data(), storage);
+    EXPECT_EQ(a[0].value, 1U);
+}
+
 TEST(ContractStopDeathTest, PrintsMessageAndStackTrace) {
     EXPECT_DEATH(contractStop("integer overflow"), "integer overflow\nstack trace:\n");
     EXPECT_DEATH(indexOutOfBounds(9, 8), "index out of bounds: index 9, len 8");
     EXPECT_DEATH(indexOutOfBounds(std::numeric_limits<std::uint64_t>::max(), 8),
                  "index out of bounds: index 18446744073709551615, len 8");
+}
+
+TEST(ContractStopDeathTest, StopsEvenWhenStderrIsClosed) {
+    // Nothing can be printed, but the stop must still abort rather than spin
+    // on the failing write.
+    EXPECT_DEATH(
+        {
+            ::close(STDERR_FILENO);
+            contractStop("integer overflow");
+        },
+        "");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <numbers>
@@ -80,6 +82,8 @@ TEST(UiTransform2d, InitDefaultAndInitAgree) {
         EXPECT_EQ(t.anchors.left, 0);
         EXPECT_EQ(t.anchors.bottom, 0);
         EXPECT_EQ(t.offsets.right, 0);
+        EXPECT_EQ(t.pivot.x, Pivot::topLeft().x);
+        EXPECT_EQ(t.pivot.y, Pivot::topLeft().y);
         EXPECT_EQ(t.pivot.x, 0);
         EXPECT_EQ(t.pivot.y, 0);
         EXPECT_EQ(t.rotation, 0);
@@ -247,6 +251,90 @@ TEST_F(TransformedPoints, RepeatableAndPure) {
     EXPECT_EQ(before.rotation, box.rotation);
     EXPECT_EQ(before.pivot.x, box.pivot.x);
     EXPECT_EQ(before.scale.y, box.scale.y);
+}
+
+// The corner formula one rounded operation at a time: every intermediate goes
+// through a volatile, so no build (x86-64-v3 included) can fuse or regroup it.
+double mul(double a, double b) {
+    volatile double r = a * b;
+    return r;
+}
+double add(double a, double b) {
+    volatile double r = a + b;
+    return r;
+}
+double sub(double a, double b) {
+    volatile double r = a - b;
+    return r;
+}
+
+RectPoints cornersByHand(const UiTransform2d& t, Rect parent) {
+    const double pw = sub(parent.right, parent.left);
+    const double ph = sub(parent.bottom, parent.top);
+    const Rect r{add(add(parent.left, mul(pw, t.anchors.left)), t.offsets.left),
+                 add(add(parent.top, mul(ph, t.anchors.top)), t.offsets.top),
+                 add(add(parent.left, mul(pw, t.anchors.right)), t.offsets.right),
+                 add(add(parent.top, mul(ph, t.anchors.bottom)), t.offsets.bottom)};
+    const double px = add(r.left, mul(t.pivot.x, sub(r.right, r.left)));
+    const double py = add(r.top, mul(t.pivot.y, sub(r.bottom, r.top)));
+    // The same cosine and sine the library calls, at run time: a value folded
+    // by the compiler could differ from the C library's in the last bit.
+    volatile double angle = t.rotation;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const auto turn = [&](double x, double y) {
+        const double dx = mul(sub(x, px), t.scale.x);
+        const double dy = mul(sub(y, py), t.scale.y);
+        const double rx = sub(mul(c, dx), mul(s, dy));
+        const double ry = add(mul(s, dx), mul(c, dy));
+        return Vec2{add(rx, px), add(ry, py)};
+    };
+    return {turn(r.left, r.top), turn(r.right, r.top), turn(r.left, r.bottom), turn(r.right, r.bottom)};
+}
+
+TEST(TransformedPointsBits, EveryCornerMatchesTheStepByStepFormula) {
+    struct Layout {
+        const char* name;
+        Anchors anchors;
+        Offsets offsets;
+        Rect parent;
+    };
+    // clang-format off
+    const Layout layouts[] = {
+        {"centre box", Anchors::center(), Offsets::fromSize(100, 50), Rect::fromSize(0, 0, 800, 600)},
+        {"fractional edges", {0.1, 0.3, 0.7, 0.9}, {0.3, -0.7, 1.1, 2.9}, {0.1, 0.2, 3.3, 7.7}},
+        {"inverted", Anchors::default_(), {100.25, 50.5, -0.1, 0.3}, {-12.5, 3.75, 640, 480}},
+    };
+    const double rotations[] = {0, 0.3, 0.7853981633974483, std::numbers::pi / 2, 1.234, std::numbers::pi,
+                                -2.5, 1e3};
+    const Vec2 scales[] = {{1, 1}, {2, 3}, {1.5, -0.25}, {0.1, 7.3}, {0, 0}};
+    const Pivot pivots[] = {{0, 0}, {0.5, 0.5}, {0.3, 0.7}, {2, -1}};
+    // clang-format on
+    for (const Layout& layout : layouts) {
+        for (const double rotation : rotations) {
+            for (const Vec2 scale : scales) {
+                for (const Pivot pivot : pivots) {
+                    UiTransform2d t = UiTransform2d::init(layout.anchors, layout.offsets);
+                    t.rotation = rotation;
+                    t.scale = scale;
+                    t.pivot = pivot;
+                    SCOPED_TRACE(::testing::Message()
+                                 << layout.name << ", rotation " << rotation << ", scale (" << scale.x << ", "
+                                 << scale.y << "), pivot (" << pivot.x << ", " << pivot.y << ")");
+                    const RectPoints got = t.computeTransformedPoints(layout.parent);
+                    const RectPoints want = cornersByHand(t, layout.parent);
+                    const Vec2 g[] = {got.top_left, got.top_right, got.bottom_left, got.bottom_right};
+                    const Vec2 w[] = {want.top_left, want.top_right, want.bottom_left, want.bottom_right};
+                    for (int i = 0; i < 4; ++i) {
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(g[i].x), std::bit_cast<std::uint64_t>(w[i].x))
+                            << "corner " << i << " x " << g[i].x << " want " << w[i].x;
+                        EXPECT_EQ(std::bit_cast<std::uint64_t>(g[i].y), std::bit_cast<std::uint64_t>(w[i].y))
+                            << "corner " << i << " y " << g[i].y << " want " << w[i].y;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -15,7 +15,23 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-file(GLOB headers RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*.hpp")
+# The public headers, and nothing else under include/zelvo_ui (no
+# src/detail internals).
+set(headers
+    zelvo_ui_platform.hpp
+    zelvo_ui_transform.hpp
+    zelvo_ui_canvas.hpp
+    zelvo_ui_draw.hpp
+    zelvo_ui_interactable.hpp
+    zelvo_ui_dragdrop.hpp
+)
+file(GLOB_RECURSE installed_headers RELATIVE "${PREFIX}/${INCLUDEDIR}/zelvo_ui" "${PREFIX}/${INCLUDEDIR}/*")
+list(SORT installed_headers)
+set(sorted_headers ${headers})
+list(SORT sorted_headers)
+if(NOT installed_headers STREQUAL sorted_headers)
+    message(FATAL_ERROR "installed headers ${installed_headers}, want ${sorted_headers}")
+endif()
 set(expected
     ${LIBDIR}/libzelvo_ui.a
     ${LIBDIR}/cmake/zelvo_ui/zelvo_uiConfig.cmake

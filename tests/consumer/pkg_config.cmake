@@ -1,4 +1,4 @@
-# Compiles and runs the one-file host with nothing but the flags pkg-config
+# Compiles and runs the one-file host with -std=c++23 and the flags pkg-config
 # gives for the installed zelvo_ui.pc. Run as
 #   cmake -DPKG_CONFIG=<pkg-config> -DCXX=<compiler> -DPC_DIR=<dir of zelvo_ui.pc>
 #         -DSOURCE=<main.cpp> -DOUTPUT=<program> [-DEXTRA_FLAGS=<flags>] -P pkg_config.cmake
@@ -21,17 +21,16 @@ foreach(what cflags libs)
     endif()
     message(STATUS "${what}: ${${what}}")
 endforeach()
-foreach(flag -ffp-contract=off -std=c++23)
-    string(FIND " ${cflags} " " ${flag} " at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "Cflags lack ${flag}: ${cflags}")
-    endif()
-endforeach()
+# The host picks its own language standard (C++23 or later) and its own
+# floating-point options: the package sets neither.
+if(cflags MATCHES "-std=|fp-contract|fast-math")
+    message(FATAL_ERROR "Cflags impose the host's language or floating-point options: ${cflags}")
+endif()
 
 separate_arguments(cflags UNIX_COMMAND "${cflags}")
 separate_arguments(libs UNIX_COMMAND "${libs}")
 separate_arguments(extra UNIX_COMMAND "${EXTRA_FLAGS}")
-execute_process(COMMAND "${CXX}" ${extra} ${cflags} "${SOURCE}" -o "${OUTPUT}" ${libs}
+execute_process(COMMAND "${CXX}" -std=c++23 ${extra} ${cflags} "${SOURCE}" -o "${OUTPUT}" ${libs}
     RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "compile failed: ${result}")

@@ -1,0 +1,28 @@
+# Checks that README.md shows EXAMPLE whole: the ```cpp block that follows
+# the line "<!-- examples/NAME -->" must equal the file byte for byte (line
+# ends aside). Arguments: -DREADME=<README.md> -DEXAMPLE=<source file>.
+file(READ "${README}" readme)
+file(READ "${EXAMPLE}" source)
+string(REPLACE "\r\n" "\n" readme "${readme}")
+string(REPLACE "\r\n" "\n" source "${source}")
+get_filename_component(name "${EXAMPLE}" NAME)
+set(marker "<!-- examples/${name} -->\n```cpp\n")
+string(FIND "${readme}" "${marker}" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "README.md has no block marked <!-- examples/${name} -->")
+endif()
+string(LENGTH "${marker}" marker_length)
+math(EXPR start "${at} + ${marker_length}")
+string(SUBSTRING "${readme}" ${start} -1 rest)
+string(FIND "${rest}" "\n```\n" end)
+if(end EQUAL -1)
+    message(FATAL_ERROR "README.md: the block of ${name} is not closed")
+endif()
+math(EXPR end "${end} + 1")
+string(SUBSTRING "${rest}" 0 ${end} block)
+if(NOT block STREQUAL source)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/readme_${name}" "${block}")
+    message(FATAL_ERROR "README.md's block differs from examples/${name}; "
+        "the README's text is in ${CMAKE_CURRENT_BINARY_DIR}/readme_${name}")
+endif()
+message(STATUS "README.md shows examples/${name} as it is")
