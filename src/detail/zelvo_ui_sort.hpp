@@ -96,7 +96,8 @@ private:
     // sorts by insertion anyway (measured).
     static constexpr std::size_t kInsertionMin = 24;
     // Shared-bucket pairs per record above which the buckets count as
-    // crowded; random keys give about n / 512 (measured).
+    // crowded; random keys give n / 8 to n / 4 over two to four buckets per
+    // record.
     static constexpr std::size_t kCrowdedPairs = 2;
     // How many steps ahead a cycle walk prefetches (measured; 0 for chunks
     // small enough to sit in the first-level cache, where prefetching only
@@ -259,13 +260,17 @@ private:
     // std::sort.
     static std::uint16_t* smallOrder(const T* items, std::size_t n, Buffer& buffer) noexcept {
         auto& layout = *::new (static_cast<void*>(buffer.bytes)) SmallLayout;
-        std::int32_t low = key(items, 0);
-        std::int32_t high = low;
+        // Gather first, then take the bounds over the contiguous keys: fused
+        // into one loop, the bounds are vectorised over keys assembled on the
+        // stack, and every assembled vector stalls its store forwarding.
         for (std::size_t i = 0; i < n; ++i) {
-            const std::int32_t k = key(items, i);
-            low = std::min(low, k);
-            high = std::max(high, k);
-            layout.keys[i] = k;
+            layout.keys[i] = key(items, i);
+        }
+        std::int32_t low = layout.keys[0];
+        std::int32_t high = low;
+        for (std::size_t i = 1; i < n; ++i) {
+            low = std::min(low, layout.keys[i]);
+            high = std::max(high, layout.keys[i]);
         }
         const std::uint32_t span = static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low);
         if (span < kSpanMax) {
@@ -284,7 +289,7 @@ private:
         const auto slot = [low](std::int32_t k) {
             return static_cast<std::uint32_t>(k) - static_cast<std::uint32_t>(low);
         };
-        std::memset(layout.counts, 0, (span + 1) * sizeof(std::uint16_t));
+        std::memset(layout.counts, 0, sizeof(layout.counts));
         for (std::size_t i = 0; i < n; ++i) {
             ++layout.counts[slot(layout.keys[i])];
         }
@@ -304,10 +309,16 @@ private:
     // insertion would cost more than the radix passes.
     static std::uint16_t* bucketOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
                                       std::uint32_t span) noexcept {
-        const unsigned shift = static_cast<unsigned>(std::bit_width(span)) - 8;
+        // About two buckets per record (at most the 256 counters): few keys
+        // share one, and the offsets pass stays short for a few dozen records.
+        const unsigned bits = std::min(8U, static_cast<unsigned>(std::bit_width(2 * n - 1)));
+        const std::size_t buckets = std::size_t{1} << bits;
+        const unsigned shift = static_cast<unsigned>(std::bit_width(span)) - bits;
         const auto relative = [low](std::int32_t k) {
             return static_cast<std::uint32_t>(k) - static_cast<std::uint32_t>(low);
         };
+        // All 256 counters: a fixed size becomes a few inline stores, where
+        // the exact size would be a library call.
         std::memset(layout.counts, 0, sizeof(layout.counts));
         // Pairs of keys that share a bucket: an upper bound on the insertion
         // pass's moves.
@@ -318,7 +329,7 @@ private:
         if (pairs > kCrowdedPairs * n) {
             return nullptr;
         }
-        toOffsets(layout.counts, kSpanMax);
+        toOffsets(layout.counts, buckets);
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t r = relative(layout.keys[i]);
             layout.packed[layout.counts[r >> shift]++] = (std::uint64_t{r} << 16) | i;
