@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh clang-format-19 clang-tidy-19
+# clang-19 too: the consumer tests also build a host with it.
+bash scripts/setup.sh clang-format-19 clang-tidy-19 clang-19 libclang-rt-19-dev
 jobs=$(nproc)
 for preset in default asan x86-64-v3; do
     echo "== $preset"
