@@ -12,7 +12,9 @@
 //   key, and then every record moves exactly once, along the cycles of the
 //   permutation. The positions are sorted by an LSD radix over the key bytes;
 //   up to 256 records by one counting pass when the keys span few values,
-//   else by std::sort of the keys packed with their positions.
+//   else by a counting pass on the top bits of each key's distance from the
+//   smallest one, finished by insertion (std::sort below a few dozen
+//   records).
 // - A larger range is sorted in two or four parts, which are then merged.
 //   One merge scan over the keys records, per output position, which run it
 //   comes from (one bit for two runs, two for four), plus running counts per
@@ -300,7 +302,7 @@ private:
         return layout.order;
     }
 
-    // One counting pass on the top 8 bits of key - low places each key, packed
+    // One counting pass on the top bits of key - low places each key, packed
     // with its position, in its bucket, so the packed values are nearly in
     // order and the insertion pass after it mostly predicts its branch
     // (std::sort of random packed values mispredicts about half of its
