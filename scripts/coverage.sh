@@ -54,13 +54,13 @@ for extra in "$@"; do
     target=${extra%%=*}
     dir=${extra#*=}
     echo "== replaying $dir through fuzz_${target}_replay"
-    "$build/tests/fuzz/fuzz_${target}_replay" "$dir" 0 1 1
+    "$build/fuzz/fuzz_${target}_replay" "$dir" 0 1 1
 done
 
 llvm-profdata-19 merge -sparse -o "$build/coverage.profdata" "$profiles"/*.profraw
 
 # Every instrumented program: the unit tests and the replay runners.
-mapfile -t programs < <(find "$build/tests" -path '*/CMakeFiles' -prune -o -type f -perm -u+x \
+mapfile -t programs < <(find "$build/tests" "$build/fuzz" -path '*/CMakeFiles' -prune -o -type f -perm -u+x \
     \( -name 'test_*' -o -name 'fuzz_*' \) -print | sort)
 objects=("${programs[0]}")
 for program in "${programs[@]:1}"; do
@@ -80,53 +80,14 @@ cov report -instr-profile="$build/coverage.profdata" "${objects[@]}" \
     -show-region-summary=false -show-instantiation-summary=false \
     "$root/src"
 
-# What no test reached: lines from the lcov export (llvm-cov merges the
-# instantiations of a template there), branches from the annotated source,
-# which lists them per instantiation and marks the ones whose condition is a
-# constant of the instantiation as folded: a side counts as taken when any
-# instantiation takes it.
+# What no test reached, from the lcov export and the annotated source.
 echo
 echo "== not reached in src/"
 cov export -format=lcov -instr-profile="$build/coverage.profdata" "${objects[@]}" "$root/src" \
     >"$build/coverage.lcov"
 cov show -show-branches=count -show-instantiations=false -instr-profile="$build/coverage.profdata" \
     "${objects[@]}" "$root/src" >"$build/coverage.txt"
-python3 - "$root/" "$build/coverage.lcov" "$build/coverage.txt" <<'EOF_PY'
-import re
-import sys
-
-root, lcov_path, show_path = sys.argv[1:]
-missing = []
-lines = {}
-file = None
-for record in open(lcov_path):
-    record = record.strip()
-    if record.startswith("SF:"):
-        file = record[3:].replace(root, "", 1)
-    elif record.startswith("DA:"):
-        number, count = record[3:].split(",")[:2]
-        key = (file, int(number))
-        lines[key] = lines.get(key, 0) + int(count)
-for (file, number), count in sorted(lines.items()):
-    if count == 0:
-        missing.append("line   %s:%d" % (file, number))
-branch = re.compile(r"Branch \((\d+):(\d+)\): \[True: ([^,]+), False: ([^\]]+)\]")
-sides = {}
-for text in open(show_path):
-    if text.startswith("/") and text.rstrip().endswith(":"):
-        file = text.rstrip()[:-1].replace(root, "", 1)
-        continue
-    found = branch.search(text)
-    if found:
-        key = (file, int(found.group(1)), int(found.group(2)))
-        taken = sides.get(key, (False, False))
-        sides[key] = (taken[0] or found.group(3) != "0", taken[1] or found.group(4) != "0")
-for (file, line, column), (true_taken, false_taken) in sorted(sides.items()):
-    for side, taken in (("true", true_taken), ("false", false_taken)):
-        if not taken:
-            missing.append("branch %s:%d:%d never %s" % (file, line, column, side))
-print("\n".join(missing) if missing else "nothing: every line and branch of src/ is reached")
-EOF_PY
+python3 scripts/coverage_missing.py "$root/" "$build/coverage.lcov" "$build/coverage.txt"
 echo
 printf '%s\n' "${objects[@]}" >"$build/coverage.objects"
 echo "a file line by line: llvm-cov-19 show -instr-profile=$build/coverage.profdata \$(cat $build/coverage.objects) src/<file>"

@@ -35,7 +35,7 @@ cmake -S . -B "$build" -G Ninja \
     "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
     -DZELVO_UI_LIBFUZZER=ON \
-    -DZELVO_UI_BUILD_TESTS=ON \
+    -DZELVO_UI_BUILD_TESTS=OFF \
     -DZELVO_UI_BUILD_EXAMPLES=OFF \
     -DZELVO_UI_BUILD_CONSUMER_TESTS=OFF \
     -DZELVO_UI_INSTALL=OFF \
@@ -50,7 +50,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$work/$target/corpus" "$work/$target/findings"
     cp fuzz/corpus/"$target"/* "$work/$target/corpus/"
     # shellcheck disable=SC2086 # the options are words
-    "$build/tests/fuzz/fuzz_$target" ${target_options[$target]:-} \
+    "$build/fuzz/fuzz_$target" ${target_options[$target]:-} \
         -max_total_time="$seconds" \
         -timeout=60 \
         -rss_limit_mb=4096 \
@@ -74,7 +74,7 @@ for i in "${!targets[@]}"; do
 done
 
 if [ "$status" -ne 0 ]; then
-    echo "fuzzing found a problem; inputs kept in $work (replay one with build/<preset>/tests/fuzz/fuzz_<target>_replay <file>)"
+    echo "fuzzing found a problem; inputs kept in $work (replay one with build/<preset>/fuzz/fuzz_<target>_replay <file>)"
     exit 1
 fi
 if [ "${ZELVO_UI_FUZZ_KEEP:-0}" = 1 ]; then

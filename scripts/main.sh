@@ -7,5 +7,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Only the example host: the preset's tests and benchmarks are not needed here.
+cmake --build --preset release -j "$(nproc)" --target zelvo_ui_example
 build/release/examples/zelvo_ui_example build/release/frames

@@ -25,14 +25,14 @@ struct Color {
     [[nodiscard]] static constexpr Color black() noexcept { return {0, 0, 0, 1}; }
     [[nodiscard]] static constexpr Color transparent() noexcept { return {0, 0, 0, 0}; }
     /// a + (b - a) * t per channel, alpha included, in 32-bit arithmetic with
-    /// the difference, the product and the sum each rounded by itself, also
-    /// when the host's options allow fused multiply-add; `t` is not clamped, so
-    /// values outside 0..1 extrapolate. `t` = 0 gives `a` bit for bit, except
-    /// that a -0 channel may come back as +0 and an infinite or NaN b - a gives
-    /// NaN.
+    /// the difference, the product and the sum each rounded by itself; `t` is
+    /// not clamped, so values outside 0..1 extrapolate. `t` = 0 gives `a` bit
+    /// for bit, except that a -0 channel may come back as +0 and an infinite
+    /// or NaN b - a gives NaN.
     [[nodiscard]] static constexpr Color lerp(Color a, Color b, float t) noexcept {
-        return {a.r + detail::roundedProduct(b.r - a.r, t), a.g + detail::roundedProduct(b.g - a.g, t),
-                a.b + detail::roundedProduct(b.b - a.b, t), a.a + detail::roundedProduct(b.a - a.a, t)};
+        using namespace detail;
+        return {add(a.r, mul(sub(b.r, a.r), t)), add(a.g, mul(sub(b.g, a.g), t)),
+                add(a.b, mul(sub(b.b, a.b), t)), add(a.a, mul(sub(b.a, a.a), t))};
     }
 };
 

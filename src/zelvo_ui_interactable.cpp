@@ -1,6 +1,5 @@
 #include "zelvo_ui_interactable.hpp"
 
-#include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_platform.hpp"
 
 namespace zelvo::ui {

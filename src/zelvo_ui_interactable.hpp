@@ -7,15 +7,13 @@
 #include <string_view>
 #include <variant>
 
+// The canvas header for `ElementState`, the result of `toElementState`; the
+// widgets never call the canvas.
+#include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_draw.hpp"
 #include "zelvo_ui_transform.hpp"
 
 namespace zelvo::ui {
-
-// Defined with the canvas element in zelvo_ui_canvas.hpp; declared here so
-// that the widgets do not pull in the canvas. Include that header to read
-// the result of `toElementState`.
-enum class ElementState : std::uint8_t;
 
 /// A widget's visual state. The interactable stores only the first four; the
 /// three drag values come from `Draggable::computeInteractableState`; the

@@ -1,6 +1,6 @@
 // The library's own small platform layer: the language check every public
-// header passes through, the contract stop, the rounding fence of the inline
-// interpolations and the growable array that the canvas and the draw queue
+// header passes through, the contract stop, the fence of the inline
+// arithmetic and the growable array that the canvas and the draw queue
 // keep their records in.
 #pragma once
 
@@ -31,35 +31,59 @@ namespace zelvo::ui {
 
 namespace detail {
 
-/// `a * b`, rounded, and kept apart from the arithmetic around it: the inline
-/// interpolations compiled in a host's files must give the library's bits
-/// whatever contraction the host allows there (GCC's -ffp-contract=fast and
-/// -ffast-math, clang's default), without turning contraction off for the
-/// host's own code. The empty asm makes the product an opaque value that no
-/// fused multiply-add can absorb, vectorised loops included (GCC's
-/// __builtin_assoc_barrier does not hold there, and clang's fp pragmas yield
-/// to an explicit -ffp-contract=fast). A product that is already a constant
-/// stays one, so constant arguments still fold.
+/// `value` unchanged, as a rounded value that the arithmetic around it cannot
+/// look into. The inline arithmetic of the public headers, compiled in a
+/// host's files under the host's options, fences every operand and every
+/// result, so that no host option reaches into it: no fused multiply-add
+/// takes in a host's product as an operand (GCC contracts by default in its
+/// GNU dialects, clang within an expression, both under -ffp-contract=fast)
+/// or its own product into the host's next sum, and no reassociation moves
+/// terms across it (-ffast-math), vectorised loops included. The host's own
+/// arithmetic keeps whatever options the host chose. The fence is an empty
+/// asm that holds the value in a vector register: no instruction, only an
+/// opaque value (GCC's __builtin_assoc_barrier does not hold in vectorised
+/// loops, and clang's fp pragmas yield to an explicit -ffp-contract=fast). A
+/// value that is already a constant passes unfenced, so constant arguments
+/// still fold to constants.
 template <class F>
-[[nodiscard]] constexpr F roundedProduct(F a, F b) noexcept {
-    F product = a * b;
+[[nodiscard]] constexpr F fenced(F value) noexcept {
+    static_assert(std::is_floating_point_v<F>);
     if consteval {
-        return product;
+        return value;
     } else {
         // Only an optimised build ever sees a constant here: unoptimised
         // code always takes the fence.
-        if (!__builtin_constant_p(product)) {
+        if (!__builtin_constant_p(value)) {
 #if defined(__x86_64__)
-            asm("" : "+x"(product));
+            asm("" : "+x"(value));
 #elif defined(__aarch64__)
-            asm("" : "+w"(product));
+            asm("" : "+w"(value));
 #else
-            volatile F stored = product;
-            product = stored;
+            volatile F stored = value;
+            value = stored;
 #endif
         }
-        return product;
+        return value;
     }
+}
+
+/// One operation of the inline formulas on fenced operands, itself fenced:
+/// each rounds exactly as written, whatever the host's options.
+template <class F>
+[[nodiscard]] constexpr F add(F a, F b) noexcept {
+    return fenced(fenced(a) + fenced(b));
+}
+template <class F>
+[[nodiscard]] constexpr F sub(F a, F b) noexcept {
+    return fenced(fenced(a) - fenced(b));
+}
+template <class F>
+[[nodiscard]] constexpr F mul(F a, F b) noexcept {
+    return fenced(fenced(a) * fenced(b));
+}
+template <class F>
+[[nodiscard]] constexpr F div(F a, F b) noexcept {
+    return fenced(fenced(a) / fenced(b));
 }
 
 }  // namespace detail

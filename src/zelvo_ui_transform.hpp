@@ -4,9 +4,9 @@
 // The plane is shared by the viewport, element rectangles, pointer positions
 // and draw commands: x grows to the right, y grows downward. Every formula is
 // evaluated in the grouping written here, each operation rounded by itself:
-// the library's own files are compiled without fused multiply-add, and the
-// inline code here keeps its products apart by itself, whatever the host's
-// options.
+// the library's own files are compiled with IEEE arithmetic whatever options
+// reach them, and the inline code here fences its operands by itself, under
+// the host's options.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,11 @@ struct Vec2 {
 
     [[nodiscard]] static constexpr Vec2 init(double x, double y) noexcept { return {x, y}; }
     [[nodiscard]] static constexpr Vec2 zero() noexcept { return {0, 0}; }
-    /// a + (b - a) * t per component, each step rounded by itself, also when
-    /// the host's options allow fused multiply-add; `t` is not clamped.
+    /// a + (b - a) * t per component, each step rounded by itself; `t` is
+    /// not clamped.
     [[nodiscard]] static constexpr Vec2 lerp(Vec2 a, Vec2 b, double t) noexcept {
-        return {a.x + detail::roundedProduct(b.x - a.x, t), a.y + detail::roundedProduct(b.y - a.y, t)};
+        using namespace detail;
+        return {add(a.x, mul(sub(b.x, a.x), t)), add(a.y, mul(sub(b.y, a.y), t))};
     }
 };
 
@@ -42,12 +43,12 @@ struct Rect {
     }
     /// The edges (x, y, x + w, y + h).
     [[nodiscard]] static constexpr Rect fromSize(double x, double y, double w, double h) noexcept {
-        return {x, y, x + w, y + h};
+        return {x, y, detail::add(x, w), detail::add(y, h)};
     }
     /// right - left, signed.
-    [[nodiscard]] constexpr double width() const noexcept { return right - left; }
+    [[nodiscard]] constexpr double width() const noexcept { return detail::sub(right, left); }
     /// bottom - top, signed.
-    [[nodiscard]] constexpr double height() const noexcept { return bottom - top; }
+    [[nodiscard]] constexpr double height() const noexcept { return detail::sub(bottom, top); }
 };
 
 /// Where each edge is pinned inside the parent, as a fraction of the parent's
@@ -76,7 +77,8 @@ struct Offsets {
     [[nodiscard]] static constexpr Offsets zero() noexcept { return {0, 0, 0, 0}; }
     /// A box `w` wide and `h` high centred on the anchor point.
     [[nodiscard]] static constexpr Offsets fromSize(double w, double h) noexcept {
-        return {-w / 2, -h / 2, w / 2, h / 2};
+        using detail::div;
+        return {div(-w, 2.0), div(-h, 2.0), div(w, 2.0), div(h, 2.0)};
     }
 };
 
