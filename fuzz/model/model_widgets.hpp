@@ -4,7 +4,9 @@
 // The model uses the library's records and value types (the enumerations,
 // Vec2, Color, the state actions, StateActionList and the widget records)
 // as plain data and calls none of their operations: every default is
-// written out here and every operation is the model's own.
+// written out here and every operation is the model's own. Beside each
+// init a check stops the build when the record gains a field: the init
+// writes each field once, and the count there is the number of its writes.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <variant>
 
+#include "field_count.hpp"
 #include "zelvo_ui_canvas.hpp"
 #include "zelvo_ui_dragdrop.hpp"
 #include "zelvo_ui_interactable.hpp"
@@ -109,6 +112,8 @@ inline Interactable initInteractable(std::uint64_t element_id) {
     widget.outside_released_action = std::string_view();
     return widget;
 }
+static_assert(test::fieldCount<Interactable>() == 21,
+              "initInteractable does not write a field of Interactable");
 
 inline InteractableState computeState(const Interactable& widget) {
     if (!widget.is_handling_events) {
@@ -211,6 +216,7 @@ inline Draggable initDraggable(std::uint64_t element_id) {
     draggable.drag_invalid_state_actions = emptyList();
     return draggable;
 }
+static_assert(test::fieldCount<Draggable>() == 10, "initDraggable does not write a field of Draggable");
 
 inline bool isProxy(const Draggable& draggable) { return draggable.is_proxy_for != 0; }
 
@@ -263,6 +269,7 @@ inline DropTarget initDropTarget() {
     target.on_drop_action = std::string_view();
     return target;
 }
+static_assert(test::fieldCount<DropTarget>() == 4, "initDropTarget does not write a field of DropTarget");
 
 inline void handleDropHoverStart(DropTarget& target, std::int64_t /*ignored*/) {
     target.drop_state = DropState::valid;
@@ -292,6 +299,7 @@ inline Dropdown initDropdown(std::uint64_t element_id) {
     dropdown.option_selected_action = std::string_view();
     return dropdown;
 }
+static_assert(test::fieldCount<Dropdown>() == 16, "initDropdown does not write a field of Dropdown");
 
 inline void expand(Dropdown& dropdown) {
     if (dropdown.is_expanded) {
@@ -320,5 +328,6 @@ inline Mask initMask() {
     mask.draw_in_front = true;
     return mask;
 }
+static_assert(test::fieldCount<Mask>() == 4, "initMask does not write a field of Mask");
 
 }  // namespace zelvo::ui::model

@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "field_count.hpp"
 #include "fuzz_check.hpp"
 #include "fuzz_compare.hpp"
 #include "fuzz_input.hpp"
@@ -47,10 +48,26 @@ constexpr const char* kSlotNames[kSlots] = {
     "draggable[1].interactable", "dropdown[0].interactable", "dropdown[1].interactable",
 };
 
-// Every state action list: three per interactable slot, then the drag lists,
-// the drop lists and the expanded lists.
-constexpr std::size_t kLists = kSlots * 3 + 2 * 3 + 2 * 2 + 2;
-constexpr const char* kListNames[kLists] = {
+// The state action lists of each kind of record.
+constexpr StateActionList Interactable::* kInteractableLists[] = {&Interactable::hover_state_actions,
+                                                                  &Interactable::pressed_state_actions,
+                                                                  &Interactable::disabled_state_actions};
+constexpr StateActionList Draggable::* kDragLists[] = {&Draggable::drag_normal_state_actions,
+                                                       &Draggable::drag_valid_state_actions,
+                                                       &Draggable::drag_invalid_state_actions};
+constexpr StateActionList DropTarget::* kDropLists[] = {&DropTarget::drop_valid_state_actions,
+                                                        &DropTarget::drop_invalid_state_actions};
+constexpr StateActionList Dropdown::* kDropdownLists[] = {&Dropdown::expanded_state_actions};
+
+constexpr std::size_t kPerSlot = std::size(kInteractableLists);
+constexpr std::size_t kPerDraggable = std::size(kDragLists);
+constexpr std::size_t kPerTarget = std::size(kDropLists);
+constexpr std::size_t kPerDropdown = std::size(kDropdownLists);
+
+// Every state action list: those of each interactable slot, then the drag
+// lists, the drop lists and the expanded lists.
+constexpr std::size_t kLists = kSlots * kPerSlot + 2 * (kPerDraggable + kPerTarget + kPerDropdown);
+constexpr const char* kListNames[] = {
     "interactable[0].hover_state_actions",
     "interactable[0].pressed_state_actions",
     "interactable[0].disabled_state_actions",
@@ -82,15 +99,7 @@ constexpr const char* kListNames[kLists] = {
     "dropdown[0].expanded_state_actions",
     "dropdown[1].expanded_state_actions",
 };
-
-constexpr StateActionList Interactable::* kInteractableLists[] = {&Interactable::hover_state_actions,
-                                                                  &Interactable::pressed_state_actions,
-                                                                  &Interactable::disabled_state_actions};
-constexpr StateActionList Draggable::* kDragLists[] = {&Draggable::drag_normal_state_actions,
-                                                       &Draggable::drag_valid_state_actions,
-                                                       &Draggable::drag_invalid_state_actions};
-constexpr StateActionList DropTarget::* kDropLists[] = {&DropTarget::drop_valid_state_actions,
-                                                        &DropTarget::drop_invalid_state_actions};
+static_assert(std::size(kListNames) == kLists, "kListNames does not name every state action list");
 
 struct Widgets {
     std::array<Interactable, 2> interactables{};
@@ -106,18 +115,19 @@ struct Widgets {
     }
 
     StateActionList& list(std::size_t i) {
-        if (i < kSlots * 3) {
-            return slot(i / 3).*kInteractableLists[i % 3];
+        if (i < kSlots * kPerSlot) {
+            return slot(i / kPerSlot).*kInteractableLists[i % kPerSlot];
         }
-        i -= kSlots * 3;
-        if (i < 6) {
-            return draggables[i / 3].*kDragLists[i % 3];
+        i -= kSlots * kPerSlot;
+        if (i < 2 * kPerDraggable) {
+            return draggables[i / kPerDraggable].*kDragLists[i % kPerDraggable];
         }
-        i -= 6;
-        if (i < 4) {
-            return targets[i / 2].*kDropLists[i % 2];
+        i -= 2 * kPerDraggable;
+        if (i < 2 * kPerTarget) {
+            return targets[i / kPerTarget].*kDropLists[i % kPerTarget];
         }
-        return dropdowns[i - 4].expanded_state_actions;
+        i -= 2 * kPerTarget;
+        return dropdowns[i / kPerDropdown].*kDropdownLists[i % kPerDropdown];
     }
 };
 
@@ -335,10 +345,21 @@ struct NamedMember {
     Member<R> member;
 };
 
+template <class R, std::size_t N>
+constexpr std::size_t callbackCount(const NamedMember<R> (&fields)[N]) {
+    std::size_t count = 0;
+    for (const NamedMember<R>& f : fields) {
+        count += std::holds_alternative<ActionCallback R::*>(f.member) ? 1U : 0U;
+    }
+    return count;
+}
+
 // The records' fields but the state action lists (compared by kListNames)
-// and the embedded interactables (compared as slots).
+// and the embedded interactables (compared as slots). Beside each table a
+// check stops the build when the record has a field that neither the table,
+// nor its lists, nor its interactable accounts for.
 using I = Interactable;
-const NamedMember<I> kInteractableFields[] = {
+constexpr NamedMember<I> kInteractableFields[] = {
     {"element_id", &I::element_id},
     {"state", &I::state},
     {"is_hover", &I::is_hover},
@@ -358,10 +379,14 @@ const NamedMember<I> kInteractableFields[] = {
     {"released_action", &I::released_action},
     {"outside_released_action", &I::outside_released_action},
 };
+static_assert(std::size(kInteractableFields) + kPerSlot == test::fieldCount<I>(),
+              "kInteractableFields and kInteractableLists leave out a field of Interactable");
 constexpr ActionCallback I::* kCallbackFields[] = {&I::hover_start_callback, &I::hover_end_callback,
                                                    &I::pressed_callback, &I::released_callback};
+static_assert(std::size(kCallbackFields) == callbackCount(kInteractableFields),
+              "kCallbackFields leaves out a callback of kInteractableFields");
 
-const NamedMember<Draggable> kDraggableFields[] = {
+constexpr NamedMember<Draggable> kDraggableFields[] = {
     {"drag_state", &Draggable::drag_state},
     {"is_dragging", &Draggable::is_dragging},
     {"is_active", &Draggable::is_active},
@@ -369,15 +394,19 @@ const NamedMember<Draggable> kDraggableFields[] = {
     {"is_proxy_for", &Draggable::is_proxy_for},
     {"can_drop_on_any_canvas", &Draggable::can_drop_on_any_canvas},
 };
+static_assert(1 + std::size(kDraggableFields) + kPerDraggable == test::fieldCount<Draggable>(),
+              "kDraggableFields and kDragLists leave out a field of Draggable");
 
 // The name first: an even choice byte writes it, an odd one the state.
-const NamedMember<DropTarget> kDropTargetFields[] = {
+constexpr NamedMember<DropTarget> kDropTargetFields[] = {
     {"on_drop_action", &DropTarget::on_drop_action},
     {"drop_state", &DropTarget::drop_state},
 };
+static_assert(std::size(kDropTargetFields) + kPerTarget == test::fieldCount<DropTarget>(),
+              "kDropTargetFields and kDropLists leave out a field of DropTarget");
 
 using D = Dropdown;
-const NamedMember<D> kDropdownFields[] = {
+constexpr NamedMember<D> kDropdownFields[] = {
     {"value", &D::value},
     {"content_entity", &D::content_entity},
     {"expanded_parent_id", &D::expanded_parent_id},
@@ -393,13 +422,16 @@ const NamedMember<D> kDropdownFields[] = {
     {"collapsed_action", &D::collapsed_action},
     {"option_selected_action", &D::option_selected_action},
 };
+static_assert(1 + std::size(kDropdownFields) + kPerDropdown == test::fieldCount<D>(),
+              "kDropdownFields and kDropdownLists leave out a field of Dropdown");
 
-const NamedMember<Mask> kMaskFields[] = {
+constexpr NamedMember<Mask> kMaskFields[] = {
     {"is_masking_enabled", &Mask::is_masking_enabled},
     {"use_alpha_test", &Mask::use_alpha_test},
     {"draw_behind", &Mask::draw_behind},
     {"draw_in_front", &Mask::draw_in_front},
 };
+static_assert(std::size(kMaskFields) == test::fieldCount<Mask>(), "kMaskFields leaves out a field of Mask");
 
 // Copied values must match bit for bit; ids, flags and enumerations exactly;
 // callbacks by their place in the tables.

@@ -1,7 +1,8 @@
 // Helpers for the widget tests: recording callbacks that keep a copy of the
 // widget as each callback saw it, and the fields of the widget records as
 // tuples, so that a record is compared with one expectation and a failure
-// prints every field.
+// prints every field. Beside each list a check stops the build when the
+// record has a field the list leaves out.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <span>
 #include <tuple>
 
+#include "field_count.hpp"
 #include "zelvo_ui_dragdrop.hpp"
 #include "zelvo_ui_interactable.hpp"
 
@@ -105,6 +107,9 @@ inline auto fieldsOf(const Interactable& w) {
                       w.released_action,
                       w.outside_released_action};
 }
+// One entry per field, but two for the point.
+static_assert(std::tuple_size_v<decltype(fieldsOf(Interactable{}))> == fieldCount<Interactable>() + 1,
+              "fieldsOf(Interactable) leaves out a field of Interactable");
 
 inline auto fieldsOf(const Draggable& d) {
     return std::tuple{fieldsOf(d.interactable),
@@ -118,11 +123,15 @@ inline auto fieldsOf(const Draggable& d) {
                       d.drag_valid_state_actions.count,
                       d.drag_invalid_state_actions.count};
 }
+static_assert(std::tuple_size_v<decltype(fieldsOf(Draggable{}))> == fieldCount<Draggable>(),
+              "fieldsOf(Draggable) leaves out a field of Draggable");
 
 inline auto fieldsOf(const DropTarget& t) {
     return std::tuple{t.drop_state, t.drop_valid_state_actions.count, t.drop_invalid_state_actions.count,
                       t.on_drop_action};
 }
+static_assert(std::tuple_size_v<decltype(fieldsOf(DropTarget{}))> == fieldCount<DropTarget>(),
+              "fieldsOf(DropTarget) leaves out a field of DropTarget");
 
 inline auto fieldsOf(const Dropdown& d) {
     return std::tuple{fieldsOf(d.interactable),
@@ -142,9 +151,13 @@ inline auto fieldsOf(const Dropdown& d) {
                       d.collapsed_action,
                       d.option_selected_action};
 }
+static_assert(std::tuple_size_v<decltype(fieldsOf(Dropdown{}))> == fieldCount<Dropdown>(),
+              "fieldsOf(Dropdown) leaves out a field of Dropdown");
 
 inline auto fieldsOf(const Mask& m) {
     return std::tuple{m.is_masking_enabled, m.use_alpha_test, m.draw_behind, m.draw_in_front};
 }
+static_assert(std::tuple_size_v<decltype(fieldsOf(Mask{}))> == fieldCount<Mask>(),
+              "fieldsOf(Mask) leaves out a field of Mask");
 
 }  // namespace zelvo::ui::test
