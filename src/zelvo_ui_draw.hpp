@@ -29,7 +29,7 @@ struct Color {
     /// not clamped, so values outside 0..1 extrapolate. `t` = 0 gives `a` bit
     /// for bit, except that a -0 channel may come back as +0 and an infinite
     /// or NaN b - a gives NaN.
-    [[nodiscard]] static constexpr Color lerp(Color a, Color b, float t) noexcept {
+    [[nodiscard, gnu::always_inline]] static constexpr Color lerp(Color a, Color b, float t) noexcept {
         using namespace detail;
         return {add(a.r, mul(sub(b.r, a.r), t)), add(a.g, mul(sub(b.g, a.g), t)),
                 add(a.b, mul(sub(b.b, a.b), t)), add(a.a, mul(sub(b.a, a.a), t))};

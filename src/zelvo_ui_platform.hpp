@@ -46,7 +46,7 @@ namespace detail {
 /// value that is already a constant passes unfenced, so constant arguments
 /// still fold to constants.
 template <class F>
-[[nodiscard]] constexpr F fenced(F value) noexcept {
+[[nodiscard, gnu::always_inline]] constexpr F fenced(F value) noexcept {
     static_assert(std::is_floating_point_v<F>);
     if consteval {
         return value;
@@ -70,19 +70,19 @@ template <class F>
 /// One operation of the inline formulas on fenced operands, itself fenced:
 /// each rounds exactly as written, whatever the host's options.
 template <class F>
-[[nodiscard]] constexpr F add(F a, F b) noexcept {
+[[nodiscard, gnu::always_inline]] constexpr F add(F a, F b) noexcept {
     return fenced(fenced(a) + fenced(b));
 }
 template <class F>
-[[nodiscard]] constexpr F sub(F a, F b) noexcept {
+[[nodiscard, gnu::always_inline]] constexpr F sub(F a, F b) noexcept {
     return fenced(fenced(a) - fenced(b));
 }
 template <class F>
-[[nodiscard]] constexpr F mul(F a, F b) noexcept {
+[[nodiscard, gnu::always_inline]] constexpr F mul(F a, F b) noexcept {
     return fenced(fenced(a) * fenced(b));
 }
 template <class F>
-[[nodiscard]] constexpr F div(F a, F b) noexcept {
+[[nodiscard, gnu::always_inline]] constexpr F div(F a, F b) noexcept {
     return fenced(fenced(a) / fenced(b));
 }
 

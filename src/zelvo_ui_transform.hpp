@@ -24,7 +24,7 @@ struct Vec2 {
     [[nodiscard]] static constexpr Vec2 zero() noexcept { return {0, 0}; }
     /// a + (b - a) * t per component, each step rounded by itself; `t` is
     /// not clamped.
-    [[nodiscard]] static constexpr Vec2 lerp(Vec2 a, Vec2 b, double t) noexcept {
+    [[nodiscard, gnu::always_inline]] static constexpr Vec2 lerp(Vec2 a, Vec2 b, double t) noexcept {
         using namespace detail;
         return {add(a.x, mul(sub(b.x, a.x), t)), add(a.y, mul(sub(b.y, a.y), t))};
     }
@@ -42,13 +42,18 @@ struct Rect {
         return {l, t, r, b};
     }
     /// The edges (x, y, x + w, y + h).
-    [[nodiscard]] static constexpr Rect fromSize(double x, double y, double w, double h) noexcept {
+    [[nodiscard, gnu::always_inline]] static constexpr Rect fromSize(double x, double y, double w,
+                                                                     double h) noexcept {
         return {x, y, detail::add(x, w), detail::add(y, h)};
     }
     /// right - left, signed.
-    [[nodiscard]] constexpr double width() const noexcept { return detail::sub(right, left); }
+    [[nodiscard, gnu::always_inline]] constexpr double width() const noexcept {
+        return detail::sub(right, left);
+    }
     /// bottom - top, signed.
-    [[nodiscard]] constexpr double height() const noexcept { return detail::sub(bottom, top); }
+    [[nodiscard, gnu::always_inline]] constexpr double height() const noexcept {
+        return detail::sub(bottom, top);
+    }
 };
 
 /// Where each edge is pinned inside the parent, as a fraction of the parent's
@@ -76,7 +81,7 @@ struct Offsets {
 
     [[nodiscard]] static constexpr Offsets zero() noexcept { return {0, 0, 0, 0}; }
     /// A box `w` wide and `h` high centred on the anchor point.
-    [[nodiscard]] static constexpr Offsets fromSize(double w, double h) noexcept {
+    [[nodiscard, gnu::always_inline]] static constexpr Offsets fromSize(double w, double h) noexcept {
         using detail::div;
         return {div(-w, 2.0), div(-h, 2.0), div(w, 2.0), div(h, 2.0)};
     }
