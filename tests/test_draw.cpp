@@ -19,6 +19,29 @@
 #include "zelvo_ui_draw.hpp"
 
 namespace zelvo::ui {
+
+// Single steps of a sort, for the death tests of their contract checks.
+struct sort_detail::StableKeySortTestAccess {
+    template <class Sort, class T>
+    static std::size_t firstGreaterFromLeft(const T* items, std::size_t first, std::size_t last,
+                                            std::int32_t pivot) {
+        return Sort::firstGreaterFromLeft(items, first, last, pivot);
+    }
+
+    template <class Sort, class T>
+    static std::size_t firstNotLessFromRight(const T* items, std::size_t first, std::size_t last,
+                                             std::int32_t pivot) {
+        return Sort::firstNotLessFromRight(items, first, last, pivot);
+    }
+
+    // The merge scan of [0, left) and [left, n), into a map in a fresh buffer.
+    template <class Sort, class T>
+    static void mapTwo(const T* items, std::size_t left, std::size_t n) {
+        typename Sort::Buffer buffer;
+        Sort::mapTwo(items, left, n, *::new (static_cast<void*>(buffer.bytes)) typename Sort::TwoRunMap);
+    }
+};
+
 namespace {
 
 using test::FailingResource;
@@ -520,13 +543,13 @@ constexpr Shape kShapes[] = {
     Shape::sawtooth, Shape::two_halves, Shape::coarse_layers, Shape::outlier,       Shape::outlier_runs};
 
 TEST(DrawQueueSort, MatchesStableSort) {
-    // Small chunks (std::sort below 24, buckets up to 256) and radix chunks,
+    // Small chunks (std::sort below 7, buckets up to 256) and radix chunks,
     // one chunk, two halves, four quarters.
     // clang-format off
-    const std::size_t sizes[] = {0,      1,          2,          3,              5,              23,
-                                 24,     64,         255,        256,            257,            1000,
-                                 4096,   kChunk - 1, kChunk,     kChunk + 1,     2 * kChunk,     2 * kChunk + 1,
-                                 3 * kChunk + 77};
+    const std::size_t sizes[] = {0,          1,              2,               3,          5,      6,
+                                 7,          23,             24,              64,         255,    256,
+                                 257,        1000,           4096,            kChunk - 1, kChunk, kChunk + 1,
+                                 2 * kChunk, 2 * kChunk + 1, 3 * kChunk + 77};
     // clang-format on
     std::uint32_t seed = 1;
     for (Shape shape : kShapes) {
@@ -580,6 +603,47 @@ TEST(DrawQueueSort, SmallBufferTakesEveryPath) {
         SCOPED_TRACE(shapeName(shape));
         checkAgainstStableSort(makeOrders(shape, 45'000, seed++), sortSmall);
     }
+}
+
+struct KeyOnly {
+    std::int32_t key;
+};
+
+TEST(DrawQueueSortDeathTest, BrokenMergePreconditionsStop) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the sort's contract checks are compiled in debug builds only";
+#else
+    // What a broken trim would hand on. Unchecked, a gallop would read
+    // outside an empty range or probe one end of its range for ever, and the
+    // merge scan would take no step for ever once its left run ran out first.
+    using Access = sort_detail::StableKeySortTestAccess;
+    using Sort = sort_detail::StableKeySort<KeyOnly, &KeyOnly::key, 6144>;
+    const KeyOnly keys[] = {{1}, {2}, {3}, {3}};
+    const std::string left_gallop = "a gallop from the left needs a last key above the pivot";
+    EXPECT_DEATH(Access::firstGreaterFromLeft<Sort>(keys, 0, 4, 3), left_gallop);
+    EXPECT_DEATH(Access::firstGreaterFromLeft<Sort>(keys, 2, 2, 0), left_gallop);
+    const std::string right_gallop = "a gallop from the right needs a first key below the pivot";
+    EXPECT_DEATH(Access::firstNotLessFromRight<Sort>(keys, 2, 4, 3), right_gallop);
+    EXPECT_DEATH(Access::firstNotLessFromRight<Sort>(keys, 1, 1, 9), right_gallop);
+
+    const struct {
+        const char* name;
+        std::vector<KeyOnly> runs;
+        std::size_t left;
+        const char* message;
+    } cases[] = {
+        {"empty left run", {{2}, {1}}, 0, "needs two non-empty runs"},
+        {"empty right run", {{2}, {1}}, 2, "needs two non-empty runs"},
+        {"left run first", {{1}, {5}, {2}, {3}}, 2, "must start with the right run"},
+        {"right run last", {{3}, {5}, {2}, {7}}, 2, "left run must end with the greatest key"},
+        {"tie at the end", {{3}, {7}, {2}, {7}}, 2, "left run must end with the greatest key"},
+        {"runs out of order", {{5}, {8}, {1}, {9}, {2}}, 2, "the left run of a two-way merge ran out first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(Access::mapTwo<Sort>(c.runs.data(), c.left, c.runs.size()), c.message);
+    }
+#endif
 }
 
 // ---- roundToPixel -----------------------------------------------------------------

@@ -9,20 +9,21 @@
 //   input in non-increasing order is reversed, and its runs of equal keys
 //   reversed back, so that ties keep their order.
 // - A range that fits the buffer (a chunk) is sorted as 16-bit positions by
-//   key, and then every record moves exactly once, along the cycles of the
-//   permutation. The positions are sorted by an LSD radix over the key bytes;
-//   up to 256 records by one counting pass when the keys span few values,
-//   else by a counting pass on the top bits of each key's distance from the
-//   smallest one, finished by insertion (std::sort below a few dozen
-//   records).
+//   key, and then every record out of place moves once, along the cycles of
+//   the permutation. The positions are sorted by an LSD radix over the key
+//   bytes; up to 256 records by one counting pass when the keys span few
+//   values, else by a counting pass on the top bits of each key's distance
+//   from the smallest one, finished by insertion (std::sort below 7
+//   records). When those buckets are crowded (one outlier puts the other
+//   keys in one bucket), the radix passes sort the small chunk after all.
 // - A larger range is sorted in two or four parts, which are then merged.
 //   One merge scan over the keys records, per output position, which run it
 //   comes from (one bit for two runs, two for four), plus running counts per
 //   64 positions; from those the source of any output position is found in
-//   constant time, so the records again move once each, along the cycles of
-//   the merge permutation. Four-way merges halve the passes over a large
-//   range. A two-way merge too large for the buffer is first split in two by
-//   a rotation; a four-way one becomes three two-way merges.
+//   constant time, so again every record out of place moves once, along the
+//   cycles of the merge permutation. Four-way merges halve the passes over a
+//   large range. A two-way merge too large for the buffer is first split in
+//   two by a rotation; a four-way one becomes three two-way merges.
 //
 // Stable: equal keys keep their order. Comparisons: O(n log n).
 #pragma once
@@ -36,7 +37,13 @@
 #include <new>
 #include <type_traits>
 
+#include "zelvo_ui_platform.hpp"
+
 namespace zelvo::ui::sort_detail {
+
+/// Lets the tests call the steps of a `StableKeySort` one by one (its
+/// contract checks among them).
+struct StableKeySortTestAccess;
 
 /// Bits set in `x`. `std::popcount` becomes a library call on baseline
 /// x86-64; the bit-parallel count below is a dozen inline operations.
@@ -66,6 +73,7 @@ namespace zelvo::ui::sort_detail {
 template <class T, std::int32_t T::* Key, std::size_t BufferBytes>
 class StableKeySort {
     static_assert(std::is_trivially_copyable_v<T>, "records are moved bytewise");
+    friend struct StableKeySortTestAccess;
 
 public:
     static void sort(T* items, std::size_t n) noexcept {
@@ -73,7 +81,8 @@ public:
             return;
         }
         // Deliberately uninitialised: each phase writes before it reads, and
-        // clearing 64 KiB would cost more than many small sorts.
+        // clearing the buffer (64 KiB for the draw queue) would cost more than
+        // many small sorts.
         Buffer buffer;  // NOLINT(cppcoreguidelines-pro-type-member-init)
         sortRange(items, n, buffer);
     }
@@ -88,22 +97,34 @@ public:
     static constexpr std::size_t kFourWaySpan = mergeMapWords(BufferBytes, 2) * 64;
 
 private:
-    // Up to this many records a chunk is sorted without the radix passes,
-    // whose fixed cost is four 256-entry count tables (measured).
+    // Up to this many records a chunk is sorted by the small-chunk passes,
+    // which spare it the radix passes' fixed cost of four 256-entry count
+    // tables unless its buckets are crowded (measured).
     static constexpr std::size_t kSmallMax = 256;
-    // A small chunk whose keys span fewer values than this is sorted by one
-    // counting pass over the span (typical draw orders: a few layers).
+    // A small chunk whose keys lie within this many consecutive values is
+    // sorted by one counting pass over them (typical draw orders: a few
+    // layers). The same counters serve the bucket pass of a wider span, so
+    // this is also its largest number of buckets.
     static constexpr std::size_t kSpanMax = 256;
-    // Below this many records a wide span goes to std::sort, which then
-    // sorts by insertion anyway (measured).
-    static constexpr std::size_t kInsertionMin = 24;
+    // Bits of a key's distance from the smallest one that the bucket pass
+    // counts on, at most: as many buckets as counters.
+    static constexpr unsigned kBucketBits = static_cast<unsigned>(std::bit_width(kSpanMax)) - 1;
+    static_assert(std::size_t{1} << kBucketBits == kSpanMax, "the bucket bits must address every counter");
+    // Below this many records a wide span goes to std::sort (insertion sort
+    // at this size) instead of the bucket pass. Measured over whole sorts of
+    // draw commands on fresh keys (4,096 distinct sequences per size), both
+    // uniform random and in eight layers 65,536 apart: the bucket pass takes
+    // 1.1 to 1.4 times std::sort's time at 3 to 5 records, ties at 6, and
+    // takes 0.89 to 0.95 of it at 7, about 0.7 at 16, 0.55 at 24 and 0.42 to
+    // 0.45 at 64.
+    static constexpr std::size_t kInsertionMin = 7;
     // Shared-bucket pairs per record above which the buckets count as
-    // crowded; random keys give n / 8 to n / 4 over two to four buckets per
-    // record.
+    // crowded: random keys give about n / 8 to n / 2 over one to four
+    // buckets per record (see bucketOrder), at most a quarter of the bound.
     static constexpr std::size_t kCrowdedPairs = 2;
-    // How many steps ahead a cycle walk prefetches (measured; 0 for chunks
-    // small enough to sit in the first-level cache, where prefetching only
-    // costs).
+    // How many steps ahead a cycle walk prefetches (measured; 0 for small
+    // chunks, where the prefetches cost up to a tenth below a few dozen
+    // records and a few per cent from 64 to 256).
     static constexpr unsigned kLookahead = 8;
     // How many records ahead a four-way merge scan prefetches each run's keys
     // (measured).
@@ -125,7 +146,7 @@ private:
     };
 
     // Small chunk sort: the keys, the keys packed with their positions, the
-    // positions in sorted order, and counts per key value.
+    // positions in sorted order, and counts per key value or bucket.
     struct SmallLayout {
         std::int32_t keys[kSmallMax];
         std::uint64_t packed[kSmallMax];
@@ -258,7 +279,8 @@ private:
 
     // The sorted positions of a small chunk. Keys spanning few values take
     // one exact counting pass; a wide span is ordered by its top bits and
-    // then finished by insertion, which a few dozen records leave to
+    // then finished by insertion, or by the radix passes when the buckets
+    // are crowded. Below kInsertionMin records a wide span goes to
     // std::sort.
     static std::uint16_t* smallOrder(const T* items, std::size_t n, Buffer& buffer) noexcept {
         auto& layout = *::new (static_cast<void*>(buffer.bytes)) SmallLayout;
@@ -285,7 +307,13 @@ private:
         return order != nullptr ? order : radixOrder(items, n, buffer);
     }
 
-    // A stable counting sort over the key values low..low + span.
+    // A stable counting sort over the key values low..low + span. The bucket
+    // pass with shift 0 and span + 1 buckets would do the same, its insertion
+    // moving nothing, but it measured 14 to 38% slower on whole sorts of 4 to
+    // 256 draw commands in eight layers or over a span of 255 (fresh keys,
+    // medians of three runs): it packs the keys, scans them for the insertion
+    // and unpacks them, where this writes the positions directly. Without the
+    // insertion scan it was still 2 to 8% slower.
     static std::uint16_t* spanOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
                                     std::uint32_t span) noexcept {
         const auto slot = [low](std::int32_t k) {
@@ -311,16 +339,20 @@ private:
     // insertion would cost more than the radix passes.
     static std::uint16_t* bucketOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
                                       std::uint32_t span) noexcept {
-        // About two buckets per record (at most the 256 counters): few keys
-        // share one, and the offsets pass stays short for a few dozen records.
-        const unsigned bits = std::min(8U, static_cast<unsigned>(std::bit_width(2 * n - 1)));
+        // The power of two from 2n to 4n - 4 up to 128 records (two to four
+        // buckets per record), then all kSpanMax counters (one to two per
+        // record): few keys share a bucket, and the offsets pass stays short
+        // for a few dozen records. The span is at least kSpanMax, so it has
+        // more than `bits` bits: the shift is at least 1.
+        const unsigned bits = std::min(unsigned{kBucketBits},
+                                       static_cast<unsigned>(std::bit_width(2 * n - 1)));
         const std::size_t buckets = std::size_t{1} << bits;
         const unsigned shift = static_cast<unsigned>(std::bit_width(span)) - bits;
         const auto relative = [low](std::int32_t k) {
             return static_cast<std::uint32_t>(k) - static_cast<std::uint32_t>(low);
         };
-        // All 256 counters: a fixed size becomes a few inline stores, where
-        // the exact size would be a library call.
+        // All kSpanMax counters: a fixed size becomes a few inline stores,
+        // where the exact size would be a library call.
         std::memset(layout.counts, 0, sizeof(layout.counts));
         // Pairs of keys that share a bucket: an upper bound on the insertion
         // pass's moves.
@@ -446,9 +478,9 @@ private:
 
     // `order[i]` names the record that belongs at i. Each cycle is walked once
     // with its first record held aside, so every misplaced record is copied
-    // exactly once (plus two copies per cycle); a record already in place is
-    // not touched. Visited positions are marked by pointing them at
-    // themselves.
+    // once, plus one more copy per cycle (the held record goes out and back);
+    // a record already in place is not touched. Visited positions are marked
+    // by pointing them at themselves.
     template <unsigned Lookahead>
     static void applyPermutation(T* items, std::uint16_t* order, std::size_t n) noexcept {
         if (order == nullptr) {
@@ -685,6 +717,13 @@ private:
     // stop there at the latest.
     static std::size_t firstGreaterFromLeft(const T* items, std::size_t first, std::size_t last,
                                             std::int32_t pivot) noexcept {
+#ifndef NDEBUG
+        // Else the probes would read before an empty range, or stay at its
+        // last key for ever.
+        if (first >= last || key(items, last - 1) <= pivot) {
+            contractStop("sort: a gallop from the left needs a last key above the pivot");
+        }
+#endif
         std::size_t known = first;  // [first, known) is <= pivot
         for (std::size_t step = 1;; step *= 2) {
             const std::size_t probe = known + std::min(step, last - known) - 1;
@@ -700,6 +739,13 @@ private:
     // be below `pivot`.
     static std::size_t firstNotLessFromRight(const T* items, std::size_t first, std::size_t last,
                                              std::int32_t pivot) noexcept {
+#ifndef NDEBUG
+        // Else the probes would read at an empty range, or stay at its first
+        // key for ever.
+        if (first >= last || key(items, first) >= pivot) {
+            contractStop("sort: a gallop from the right needs a first key below the pivot");
+        }
+#endif
         std::size_t known = last;  // [known, last) is >= pivot
         for (std::size_t step = 1;; step *= 2) {
             const std::size_t probe = known - std::min(step, known - first);
@@ -718,6 +764,20 @@ private:
     // one ends with the greatest key and the right one runs out first: the
     // positions after it take the left run, bit 0.
     static void mapTwo(const T* items, std::size_t left, std::size_t n, TwoRunMap& map) noexcept {
+#ifndef NDEBUG
+        // What the trims leave: two runs, the first output from the right one
+        // (so no position of a two-way merge is its own source) and the last
+        // from the left one.
+        if (left == 0 || left >= n) {
+            contractStop("sort: a trimmed two-way merge needs two non-empty runs");
+        }
+        if (key(items, left) >= key(items, 0)) {
+            contractStop("sort: a trimmed two-way merge must start with the right run");
+        }
+        if (key(items, left - 1) <= key(items, n - 1)) {
+            contractStop("sort: a trimmed two-way merge's left run must end with the greatest key");
+        }
+#endif
         map.run_start[0] = 0;
         map.run_start[1] = left;
         const T* a = items;
@@ -730,6 +790,13 @@ private:
         while (b < b_end) {
             const std::size_t steps = std::min({std::size_t{64} - bit, static_cast<std::size_t>(a_end - a),
                                                 static_cast<std::size_t>(b_end - b)});
+#ifndef NDEBUG
+            // Runs out of order can still use up the left run first; the
+            // round would then take no step, for ever.
+            if (steps == 0) {
+                contractStop("sort: the left run of a two-way merge ran out first");
+            }
+#endif
             for (std::size_t step = 0; step < steps; ++step) {
                 const bool take_b = (*b).*Key < (*a).*Key;
                 bits |= static_cast<std::uint64_t>(take_b) << (bit + step);
@@ -782,6 +849,11 @@ private:
         std::size_t head[4];
         std::int64_t rank[4];
         for (unsigned run = 0; run < 4; ++run) {
+#ifndef NDEBUG
+            if (bounds[run] >= bounds[run + 1]) {
+                contractStop("sort: a four-way merge needs four non-empty runs");
+            }
+#endif
             map.run_start[run] = bounds[run];
             head[run] = bounds[run];
             rank[run] = widened(items, head[run], run);  // no run is empty
