@@ -30,7 +30,38 @@ using bench::globalNewCount;
 // makes them; random_tree: each element's parent drawn uniformly from the
 // elements before it; shuffled: a random tree whose ids (and parent ids with
 // them) the host has rewritten to a random permutation of 1..n.
-enum class Shape { flat, random_tree, shuffled };
+//
+// The gapped shapes are random trees whose ids still ascend but skip some
+// values, as failed creates and a raised next_id leave them: few_gaps 8 ids
+// skipped at random places; small_gaps 1 to 4 ids skipped before one create
+// in 4 (0.6 skipped ids per element, so ids grow nearly linearly with the
+// index); large_gaps 4 raises of next_id at random places, each by n to 16n,
+// so the ids run in 5 dense stretches far apart.
+enum class Shape { flat, random_tree, shuffled, few_gaps, small_gaps, large_gaps };
+
+// The ids skipped before each create of an n-element canvas.
+std::vector<std::uint64_t> skippedIds(Shape shape, std::int64_t n, std::mt19937_64& rng) {
+    const auto count = static_cast<std::uint64_t>(n);
+    std::vector<std::uint64_t> skips(count);
+    const auto skipAtRandom = [&](int times, auto amount) {
+        for (int k = 0; k < times && count > 1; ++k) {
+            skips[1 + rng() % (count - 1)] += amount();
+        }
+    };
+    switch (shape) {
+        case Shape::few_gaps: skipAtRandom(8, [] { return std::uint64_t{1}; }); break;
+        case Shape::small_gaps:
+            for (std::uint64_t& skip : skips) {
+                skip = rng() % 4 == 0 ? 1 + rng() % 4 : 0;
+            }
+            break;
+        case Shape::large_gaps: skipAtRandom(4, [&] { return count + rng() % (15 * count); }); break;
+        case Shape::flat:
+        case Shape::random_tree:
+        case Shape::shuffled: break;
+    }
+    return skips;
+}
 
 // Enough distinct canvases that the branch predictor cannot learn one pass,
 // few enough that small canvases stay in the caches as a host's would: about
@@ -52,16 +83,17 @@ UiTransform2d transformFor(std::mt19937_64& rng) {
 // as the parent (0 for the viewport); only the streaming floor reads it.
 void build(UiCanvas& canvas, Shape shape, std::int64_t n, std::uint64_t seed) {
     std::mt19937_64 rng(seed);
+    const std::vector<std::uint64_t> skips = skippedIds(shape, n, rng);
     for (std::int64_t i = 0; i < n; ++i) {
         const auto existing = static_cast<std::uint64_t>(i);
         std::uint64_t parent_index = 0;
+        canvas.next_id += skips[existing];
         if (i == 0 || shape == Shape::flat) {
             (void)*canvas.createElement("e");
             parent_index = i == 0 ? 0 : 1;
         } else {
-            const std::uint64_t parent = 1 + rng() % existing;
-            (void)*canvas.createChild(parent, "e");
-            parent_index = parent;
+            parent_index = 1 + rng() % existing;
+            (void)*canvas.createChild(canvas.elements[parent_index - 1].id, "e");
         }
         UiElement& e = canvas.elements[canvas.elements.size() - 1];
         e.transform = transformFor(rng);
@@ -187,6 +219,22 @@ BENCHMARK_CAPTURE(BM_Layout, literal_random_tree, Shape::random_tree, Pass::lite
 BENCHMARK_CAPTURE(BM_Layout, shuffled, Shape::shuffled, Pass::library)->Apply(quadraticSizes);
 BENCHMARK_CAPTURE(BM_Layout, floor_shuffled, Shape::shuffled, Pass::floor)->Apply(linearSizes);
 BENCHMARK_CAPTURE(BM_Layout, literal_shuffled, Shape::shuffled, Pass::literal)->Apply(quadraticSizes);
+
+// Random trees with ascending ids that have gaps: the parents the pass cannot
+// find by subtraction it searches for among the ascending ids.
+void gappedSizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1'000)->Arg(20'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE(BM_Layout, few_gaps, Shape::few_gaps, Pass::library)->Apply(gappedSizes);
+BENCHMARK_CAPTURE(BM_Layout, floor_few_gaps, Shape::few_gaps, Pass::floor)->Apply(gappedSizes);
+BENCHMARK_CAPTURE(BM_Layout, literal_few_gaps, Shape::few_gaps, Pass::literal)->Apply(quadraticSizes);
+BENCHMARK_CAPTURE(BM_Layout, small_gaps, Shape::small_gaps, Pass::library)->Apply(gappedSizes);
+BENCHMARK_CAPTURE(BM_Layout, floor_small_gaps, Shape::small_gaps, Pass::floor)->Apply(gappedSizes);
+BENCHMARK_CAPTURE(BM_Layout, literal_small_gaps, Shape::small_gaps, Pass::literal)->Apply(quadraticSizes);
+BENCHMARK_CAPTURE(BM_Layout, large_gaps, Shape::large_gaps, Pass::library)->Apply(gappedSizes);
+BENCHMARK_CAPTURE(BM_Layout, floor_large_gaps, Shape::large_gaps, Pass::floor)->Apply(gappedSizes);
+BENCHMARK_CAPTURE(BM_Layout, literal_large_gaps, Shape::large_gaps, Pass::literal)->Apply(quadraticSizes);
 
 // A row of n interactable elements 10 units wide, and a pool of pointer
 // positions along it (one in eight past its end, a miss).

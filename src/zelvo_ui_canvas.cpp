@@ -78,6 +78,24 @@ Element* scanForId(Element* items, std::uint64_t count, std::uint64_t id) noexce
 // grow nearly linearly with the index, so the search alternates
 // interpolation steps (few probes on such data) with bisection steps (never
 // more than twice the probes of a binary search).
+//
+// Against a plain binary search (std::partition_point over the window), the
+// whole pass on bench_canvas's random trees with ascending ids, ns per
+// element (medians of 5 runs on one core; the streaming floor is 6.5, 7.5
+// and 9.3):
+//
+//   ids skipped                 n = 1,000   20,000  100,000
+//   8 single ids      interpolation  10.5     14.4     17.0
+//                     binary         15.3     19.2     20.9
+//   1 to 4 before     interpolation  52.5     82.7    169.0
+//   one create in 4   binary         45.6     69.9    155.7
+//   4 raises of       interpolation  27.8     37.4     41.0
+//   n to 16n          binary         28.1     56.9     53.6
+//
+// A binary search that moves its bounds without branching beats both while
+// the canvas sits in the cache (22.6 and 13.5 at 1,000, 46.3 and 32.2 at
+// 20,000 on the last two rows) and loses beyond it (21.3, 199.7 and 56.6 at
+// 100,000).
 [[gnu::noinline]] const UiElement* searchWindow(const UiElement* items, std::uint64_t lo, std::uint64_t hi,
                                                 std::uint64_t id) noexcept {
     bool interpolate = true;

@@ -511,6 +511,50 @@ TEST(UiCanvasHostIds, RandomWritesMatchTheReference) {
     }
 }
 
+// Random trees the canvas numbered itself, with ids skipped as a raised
+// next_id leaves them (a failed create skips one the same way): the ids stay
+// ascending, and the pass searches for every parent past the first gap. Some
+// parents name an id in a gap, above the last or 0. Ids beyond 2^53 round
+// together as doubles.
+TEST(UiCanvasHostIds, AscendingIdsWithGapsMatchTheReference) {
+    struct Case {
+        const char* name;
+        std::uint64_t skip_one_in;  // a raise before one create in this many
+        std::uint64_t max_skip;
+    };
+    const Case cases[] = {
+        {"a few single gaps", 200, 1},
+        {"many small gaps", 4, 4},
+        {"a few large gaps", 100, 100'000},
+        {"gaps beyond 2^53", 50, std::uint64_t{1} << 58},
+    };
+    std::mt19937_64 rng(99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(round);
+            LeakCheckResource mem;
+            UiCanvas canvas = UiCanvas::init(&mem, odd_viewport);
+            const std::uint64_t n = 1 + rng() % 600;
+            for (std::uint64_t i = 0; i < n; ++i) {
+                if (rng() % c.skip_one_in == 0) {
+                    canvas.next_id += 1 + rng() % c.max_skip;
+                }
+                std::uint64_t parent = 0;
+                if (i != 0 && rng() % 8 != 0) {
+                    parent = canvas.elements[rng() % i].id;
+                } else if (rng() % 2 == 0) {
+                    parent = rng() % (canvas.next_id + 2);
+                }
+                (void)*canvas.createChild(parent, "e");
+            }
+            giveDistinctGeometry(canvas);
+            expectLikeTheReference(canvas, 3);
+            canvas.deinit();
+        }
+    }
+}
+
 TEST(UiCanvasHostIds, RoutingActsOnTheFirstElementWithTheId) {
     LeakCheckResource mem;
     UiCanvas canvas = UiCanvas::init(&mem, screen);
