@@ -400,6 +400,7 @@ enum class Shape {
     coarse_layers,
     outlier,
     outlier_runs,
+    falling_triples,
     halves_below_median,
     halves_above_median,
 };
@@ -421,6 +422,7 @@ const char* shapeName(Shape shape) {
         case Shape::coarse_layers: return "8 orders 65536 apart";
         case Shape::outlier: return "orders 0..999 and one outlier";
         case Shape::outlier_runs: return "ascending runs of 256, each ending in an outlier";
+        case Shape::falling_triples: return "triples k, k, k - 1 of random k";
         case Shape::halves_below_median: return "second half below the first half's median";
         case Shape::halves_above_median: return "second half above the first half's median";
     }
@@ -432,6 +434,11 @@ std::vector<std::int32_t> makeOrders(Shape shape, std::size_t n, std::uint32_t s
     std::uniform_int_distribution<std::int32_t> any(kMinOrder, kMaxOrder);
     const std::int32_t layers[] = {kMinOrder, -7, 0, 1, 2, 40, 1000, kMaxOrder};
     std::vector<std::int32_t> orders(n);
+    // Falling triples: each triple's keys share a bucket of the small-chunk
+    // pass, and its last one goes before both, past their tie: a move of two
+    // places, which the insertion's branch-free step cannot make.
+    std::uniform_int_distribution<std::int32_t> above_min(kMinOrder + 1, kMaxOrder);
+    std::int32_t triple = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const auto index = static_cast<std::int32_t>(i);
         switch (shape) {
@@ -450,6 +457,10 @@ std::vector<std::int32_t> makeOrders(Shape shape, std::size_t n, std::uint32_t s
             case Shape::coarse_layers: orders[i] = static_cast<std::int32_t>(rng() % 8) * 65536; break;
             case Shape::outlier: orders[i] = static_cast<std::int32_t>(rng() % 1000); break;
             case Shape::outlier_runs: orders[i] = i % 256 == 255 ? 1 << 30 : index % 256; break;
+            case Shape::falling_triples:
+                triple = i % 3 == 0 ? above_min(rng) : triple;
+                orders[i] = i % 3 == 2 ? triple - 1 : triple;
+                break;
             case Shape::halves_below_median:
             case Shape::halves_above_median: orders[i] = static_cast<std::int32_t>(rng() % (1U << 20)); break;
         }
@@ -538,9 +549,10 @@ TEST(DrawQueueSort, NewCounterSeesTheHeap) {
 }
 
 constexpr Shape kShapes[] = {
-    Shape::uniform,  Shape::few_layers, Shape::small_layers,  Shape::span_255,      Shape::span_256,
-    Shape::sorted,   Shape::reversed,   Shape::reversed_runs, Shape::nearly_sorted, Shape::all_equal,
-    Shape::sawtooth, Shape::two_halves, Shape::coarse_layers, Shape::outlier,       Shape::outlier_runs};
+    Shape::uniform,       Shape::few_layers, Shape::small_layers, Shape::span_255,
+    Shape::span_256,      Shape::sorted,     Shape::reversed,     Shape::reversed_runs,
+    Shape::nearly_sorted, Shape::all_equal,  Shape::sawtooth,     Shape::two_halves,
+    Shape::coarse_layers, Shape::outlier,    Shape::outlier_runs, Shape::falling_triples};
 
 TEST(DrawQueueSort, MatchesStableSort) {
     // Small chunks (std::sort below 7, buckets up to 256) and radix chunks,

@@ -114,9 +114,9 @@ private:
     // at this size) instead of the bucket pass. Measured over whole sorts of
     // draw commands on fresh keys (4,096 distinct sequences per size), both
     // uniform random and in eight layers 65,536 apart: the bucket pass takes
-    // 1.1 to 1.4 times std::sort's time at 3 to 5 records, ties at 6, and
-    // takes 0.89 to 0.95 of it at 7, about 0.7 at 16, 0.55 at 24 and 0.42 to
-    // 0.45 at 64.
+    // 1.1 to 1.4 times std::sort's time at 3 to 5 records, about as much at
+    // 6, and takes 0.91 of it at 7, 0.7 to 0.75 at 16, 0.55 to 0.6 at 24 and
+    // 0.36 to 0.42 at 64.
     static constexpr std::size_t kInsertionMin = 7;
     // Shared-bucket pairs per record above which the buckets count as
     // crowded: random keys give about n / 8 to n / 2 over one to four
@@ -145,8 +145,9 @@ private:
         std::uint16_t order[2][kChunk];
     };
 
-    // Small chunk sort: the keys, the keys packed with their positions, the
-    // positions in sorted order, and counts per key value or bucket.
+    // Small chunk sort: the keys, the keys packed with their positions (the
+    // bucket pass's permutation), the positions in sorted order (the span
+    // pass's), and counts per key value or bucket.
     struct SmallLayout {
         std::int32_t keys[kSmallMax];
         std::uint64_t packed[kSmallMax];
@@ -271,24 +272,33 @@ private:
 
     static void sortChunk(T* items, std::size_t n, Buffer& buffer) noexcept {
         if (n <= kSmallMax) {
-            applyPermutation<0>(items, smallOrder(items, n, buffer), n);
+            sortSmall(items, n, buffer);
         } else {
             applyPermutation<kLookahead>(items, radixOrder(items, n, buffer), n);
         }
     }
 
-    // The sorted positions of a small chunk. Keys spanning few values take
-    // one exact counting pass; a wide span is ordered by its top bits and
-    // then finished by insertion, or by the radix passes when the buckets
-    // are crowded. Below kInsertionMin records a wide span goes to
-    // std::sort.
-    static std::uint16_t* smallOrder(const T* items, std::size_t n, Buffer& buffer) noexcept {
+    // A small chunk. Keys spanning few values take one exact counting pass;
+    // a wide span is ordered by its top bits and then finished by insertion,
+    // or by the radix passes when the buckets are crowded. Below
+    // kInsertionMin records a wide span goes to std::sort. The sorted packed
+    // values serve as the permutation as they are: no pass unpacks their
+    // positions.
+    static void sortSmall(T* items, std::size_t n, Buffer& buffer) noexcept {
         auto& layout = *::new (static_cast<void*>(buffer.bytes)) SmallLayout;
-        // Gather first, then take the bounds over the contiguous keys: fused
-        // into one loop, the bounds are vectorised over keys assembled on the
-        // stack, and every assembled vector stalls its store forwarding.
-        for (std::size_t i = 0; i < n; ++i) {
-            layout.keys[i] = key(items, i);
+        // Gather first, two keys per 8-byte store, then take the bounds over
+        // the contiguous keys. One key per store, g++ 12 vectorises the gather
+        // by assembling each four keys in a stack slot and reloading them as
+        // one vector, and every reload stalls its store forwarding: 90 of the
+        // 690 ns of a sort of 64 random keys (measured). Fused into one loop,
+        // the bounds are vectorised over keys assembled the same way.
+        std::size_t gathered = 0;
+        for (; gathered + 2 <= n; gathered += 2) {
+            const std::int32_t two[2] = {key(items, gathered), key(items, gathered + 1)};
+            std::memcpy(layout.keys + gathered, two, sizeof(two));
+        }
+        if (gathered < n) {
+            layout.keys[gathered] = key(items, gathered);
         }
         std::int32_t low = layout.keys[0];
         std::int32_t high = low;
@@ -298,13 +308,14 @@ private:
         }
         const std::uint32_t span = static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low);
         if (span < kSpanMax) {
-            return spanOrder(layout, n, low, span);
+            applyPermutation<0>(items, spanOrder(layout, n, low, span), n);
+        } else if (n < kInsertionMin) {
+            applyPermutation<0>(items, packedOrder(layout, n), n);
+        } else if (bucketOrder(layout, n, low, span)) {
+            applyPermutation<0>(items, layout.packed, n);
+        } else {
+            applyPermutation<0>(items, radixOrder(items, n, buffer), n);
         }
-        if (n < kInsertionMin) {
-            return packedOrder(layout, n);
-        }
-        std::uint16_t* order = bucketOrder(layout, n, low, span);
-        return order != nullptr ? order : radixOrder(items, n, buffer);
     }
 
     // A stable counting sort over the key values low..low + span. The bucket
@@ -332,13 +343,14 @@ private:
 
     // One counting pass on the top bits of key - low places each key, packed
     // with its position, in its bucket, so the packed values are nearly in
-    // order and the insertion pass after it mostly predicts its branch
+    // order and the insertion pass after it has few of them to move
     // (std::sort of random packed values mispredicts about half of its
-    // comparisons). Returns nullptr, having moved nothing, when the buckets
-    // are crowded enough (one outlier key puts all others in one bucket) that
-    // insertion would cost more than the radix passes.
-    static std::uint16_t* bucketOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
-                                      std::uint32_t span) noexcept {
+    // comparisons). Leaves the sorted values in `layout.packed`, or returns
+    // false, having moved nothing, when the buckets are crowded enough (one
+    // outlier key puts all others in one bucket) that insertion would cost
+    // more than the radix passes.
+    static bool bucketOrder(SmallLayout& layout, std::size_t n, std::int32_t low,
+                            std::uint32_t span) noexcept {
         // The power of two from 2n to 4n - 4 up to 128 records (two to four
         // buckets per record), then all kSpanMax counters (one to two per
         // record): few keys share a bucket, and the offsets pass stays short
@@ -351,8 +363,9 @@ private:
         const auto relative = [low](std::int32_t k) {
             return static_cast<std::uint32_t>(k) - static_cast<std::uint32_t>(low);
         };
-        // All kSpanMax counters: a fixed size becomes a few inline stores,
-        // where the exact size would be a library call.
+        // All kSpanMax counters: a fixed size is inlined (one string store),
+        // where the exact size is a library call, which measured no faster
+        // from 16 to 256 records.
         std::memset(layout.counts, 0, sizeof(layout.counts));
         // Pairs of keys that share a bucket: an upper bound on the insertion
         // pass's moves.
@@ -361,43 +374,60 @@ private:
             pairs += layout.counts[relative(layout.keys[i]) >> shift]++;
         }
         if (pairs > kCrowdedPairs * n) {
-            return nullptr;
+            return false;
         }
         toOffsets(layout.counts, buckets);
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t r = relative(layout.keys[i]);
             layout.packed[layout.counts[r >> shift]++] = (std::uint64_t{r} << 16) | i;
         }
+        insertNearlySorted(layout.packed, n);
+        return true;
+    }
+
+    // Insertion sort of distinct values that are mostly in order, out of
+    // order only within a bucket. Half of the pairs that share a bucket are
+    // inverted, at random, so a branch on "does this value move" would
+    // mispredict on each of them: a value that moves one place (most of
+    // those that move) is placed without a branch, by a min and max against
+    // the prefix's largest value kept in a register. Only a value below the
+    // prefix's second largest, one that moves two places or more, takes the
+    // insertion loop. Moves: as many as the values' inversions.
+    static void insertNearlySorted(std::uint64_t* values, std::size_t n) noexcept {
+        std::uint64_t top = values[0];  // values[i - 1]: the largest so far
+        std::uint64_t below = 0;        // values[i - 2], or 0 while there is none
         for (std::size_t i = 1; i < n; ++i) {
-            const std::uint64_t value = layout.packed[i];
-            std::size_t at = i;
-            while (layout.packed[at - 1] > value) {
-                layout.packed[at] = layout.packed[at - 1];
-                if (--at == 0) {
-                    break;
+            const std::uint64_t value = values[i];
+            if (value < below) [[unlikely]] {
+                std::size_t at = i;
+                while (at > 0 && values[at - 1] > value) {
+                    values[at] = values[at - 1];
+                    --at;
                 }
+                values[at] = value;
+                below = values[i - 1];
+                continue;
             }
-            layout.packed[at] = value;
+            // Written as selects, which g++ turns into two conditional moves:
+            // a chain of two operations per value through `top`.
+            const bool rises = top < value;
+            below = rises ? top : value;
+            top = rises ? value : top;
+            values[i - 1] = below;
+            values[i] = top;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            layout.order[i] = static_cast<std::uint16_t>(layout.packed[i]);
-        }
-        return layout.order;
     }
 
     // Each key packed with its position (sign-flipped key high, position
     // low): the packed values are distinct, so any sort of them, here
     // std::sort (in place, O(n log n) comparisons), yields the stable order.
-    static std::uint16_t* packedOrder(SmallLayout& layout, std::size_t n) noexcept {
+    static std::uint64_t* packedOrder(SmallLayout& layout, std::size_t n) noexcept {
         for (std::size_t i = 0; i < n; ++i) {
             const std::uint32_t k = static_cast<std::uint32_t>(layout.keys[i]) ^ 0x8000'0000U;
             layout.packed[i] = (std::uint64_t{k} << 16) | i;
         }
         std::sort(layout.packed, layout.packed + n);
-        for (std::size_t i = 0; i < n; ++i) {
-            layout.order[i] = static_cast<std::uint16_t>(layout.packed[i]);
-        }
-        return layout.order;
+        return layout.packed;
     }
 
     // Byte `byte` of `k` as an unsigned digit; the sign bit is flipped so
@@ -476,21 +506,24 @@ private:
         }
     }
 
-    // `order[i]` names the record that belongs at i. Each cycle is walked once
-    // with its first record held aside, so every misplaced record is copied
-    // once, plus one more copy per cycle (the held record goes out and back);
-    // a record already in place is not touched. Visited positions are marked
-    // by pointing them at themselves.
-    template <unsigned Lookahead>
-    static void applyPermutation(T* items, std::uint16_t* order, std::size_t n) noexcept {
+    // The low 16 bits of `order[i]` name the record that belongs at i: a
+    // position, or a packed value with its key above them. Each cycle is
+    // walked once with its first record held aside, so every misplaced record
+    // is copied once, plus one more copy per cycle (the held record goes out
+    // and back); a record already in place is not touched. Visited positions
+    // are marked by pointing them at themselves. Nothing to do for nullptr.
+    template <unsigned Lookahead, class Position>
+    static void applyPermutation(T* items, Position* order, std::size_t n) noexcept {
         if (order == nullptr) {
             return;
         }
+        const auto source = [order](std::size_t at) -> std::size_t {
+            return static_cast<std::uint16_t>(order[at]);
+        };
         for (std::size_t start = 0; start < n; ++start) {
-            if (order[start] != start) {
-                followCycle<Lookahead>(
-                    items, start, [order](std::size_t at) -> std::size_t { return order[at]; },
-                    [order](std::size_t at) { order[at] = static_cast<std::uint16_t>(at); });
+            if (source(start) != start) {
+                followCycle<Lookahead>(items, start, source,
+                                       [order](std::size_t at) { order[at] = static_cast<Position>(at); });
             }
         }
     }
