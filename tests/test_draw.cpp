@@ -592,6 +592,43 @@ TEST(DrawQueueSort, MatchesStableSortWhenAMergeMustBeSplit) {
     }
 }
 
+TEST(DrawQueueSort, MatchesStableSortOnLargeRangesThatMightBeReversed) {
+    // From 8 MiB of records (36,158 commands) a range that might be
+    // non-increasing is checked and reversed in one pass from both ends; one
+    // rise anywhere makes it undo the swaps it has made, and the range is
+    // then sorted as any other.
+    constexpr std::size_t n = 40'000;
+    std::vector<std::int32_t> falling(n);
+    std::vector<std::int32_t> falling_runs(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        falling[i] = static_cast<std::int32_t>(n - i);
+        falling_runs[i] = static_cast<std::int32_t>((n - i) / 7);
+    }
+    // The undone swaps must leave ties as they were: the runs show it.
+    const auto riseAt = [](std::vector<std::int32_t> orders, std::size_t at) {
+        orders[at + 1] = orders[at] + 1;
+        return orders;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::int32_t> orders;
+    } cases[] = {
+        {"strictly falling", falling},
+        {"falling runs of equal orders", falling_runs},
+        {"a rise at the front", riseAt(falling, 0)},
+        {"a rise at the middle", riseAt(falling, n / 2 - 1)},
+        {"a rise at the back", riseAt(falling, n - 2)},
+        {"runs with a rise in the first half", riseAt(falling_runs, n / 4)},
+        {"runs with a rise at the middle", riseAt(falling_runs, n / 2 - 1)},
+        {"runs with a rise in the second half", riseAt(falling_runs, 3 * n / 4)},
+        {"runs with a rise at the back", riseAt(falling_runs, n - 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        checkAgainstStableSort(c.orders, [](DrawQueue& queue) { queue.sort(); });
+    }
+}
+
 TEST(DrawQueueSort, SmallBufferTakesEveryPath) {
     // The same algorithm over a 6 KiB buffer: chunks of 512, four-way merges
     // of at most 10,816 and two-way merges of at most 19,584, so multi-level

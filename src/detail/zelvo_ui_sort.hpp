@@ -176,16 +176,28 @@ private:
     // The frame's queue is often already sorted (or built back to front).
     // Two scans, each stopping at its first counterexample, cost no more than
     // one scan that tracks both answers, and an unsorted input fails both
-    // within a few records.
+    // within a few records. A large range that might be non-increasing is
+    // checked and reversed in one pass instead.
     static bool sortedOrReversed(T* items, std::size_t n) noexcept {
         if (inOrder<false>(items, n)) {
             return true;
         }
         bool ties = false;
+        if (n * sizeof(T) >= kFusedReverseBytes) {
+            if (!reverseIfNonIncreasing(items, n, ties)) {
+                return false;
+            }
+            if (ties) {
+                restoreTies(items, n);
+            }
+            return true;
+        }
         if (!inOrder<true>(items, n, &ties)) {
             return false;
         }
-        // Without ties the reversal is the whole answer.
+        // Without ties the reversal is the whole answer. (A reversal written
+        // once before the branch compiles to a swap loop that g++ 12 runs 20%
+        // slower: measured.)
         if (ties) {
             reverseKeepingTies(items, n);
         } else {
@@ -193,6 +205,14 @@ private:
         }
         return true;
     }
+
+    // From this size on, a range that might be non-increasing is checked and
+    // reversed in one pass: far beyond the second-level cache, a check of its
+    // own reads every key from further out (reversed, 100,000 draw commands
+    // or 23 MB: the one pass takes 0.7 of the two passes' time), while in
+    // cache the check interleaved with the swaps costs more than a scan of
+    // its own (256 to 10,000 commands: 1.03 to 1.2 of their time).
+    static constexpr std::size_t kFusedReverseBytes = std::size_t{8} << 20;
 
     // Whether the keys never decrease (never increase, if `Descending`; then
     // `*ties` tells whether two neighbours are equal). Eight pairs per
@@ -231,10 +251,43 @@ private:
         return all;
     }
 
+    // Reverses the range if its keys never increase, checking and swapping
+    // in one pass from both ends inward: before two records are swapped, each
+    // is checked against its inner neighbour, which has not moved yet, so
+    // every neighbouring pair of the input is checked once. At the first pair
+    // out of order the swaps so far are undone. `ties` tells whether two
+    // neighbours are equal.
+    static bool reverseIfNonIncreasing(T* items, std::size_t n, bool& ties) noexcept {
+        bool equal = false;
+        std::size_t swapped = 0;
+        for (; swapped < n / 2; ++swapped) {
+            const std::size_t front = swapped;
+            const std::size_t back = n - 1 - swapped;
+            const std::int32_t front_key = key(items, front);
+            const std::int32_t after_front = key(items, front + 1);
+            const std::int32_t before_back = key(items, back - 1);
+            const std::int32_t back_key = key(items, back);
+            if (front_key < after_front || before_back < back_key) {
+                for (std::size_t k = 0; k < swapped; ++k) {
+                    std::iter_swap(items + k, items + (n - 1 - k));
+                }
+                return false;
+            }
+            equal |= (front_key == after_front) | (before_back == back_key);
+            std::iter_swap(items + front, items + back);
+        }
+        ties = equal;
+        return true;
+    }
+
     // Reversing a non-increasing sequence also reverses each run of equal
     // keys; turning every such run back restores their original order.
     static void reverseKeepingTies(T* items, std::size_t n) noexcept {
         std::reverse(items, items + n);
+        restoreTies(items, n);
+    }
+
+    static void restoreTies(T* items, std::size_t n) noexcept {
         std::size_t first = 0;
         while (first < n) {
             std::size_t last = first + 1;
