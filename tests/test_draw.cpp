@@ -40,6 +40,13 @@ struct sort_detail::StableKeySortTestAccess {
         typename Sort::Buffer buffer;
         Sort::mapTwo(items, left, n, *::new (static_cast<void*>(buffer.bytes)) typename Sort::TwoRunMap);
     }
+
+    // The merge scan of the four runs between `bounds`, likewise.
+    template <class Sort, class T>
+    static void mapFour(const T* items, const std::size_t (&bounds)[5]) {
+        typename Sort::Buffer buffer;
+        Sort::mapFour(items, bounds, *::new (static_cast<void*>(buffer.bytes)) typename Sort::FourRunMap);
+    }
 };
 
 namespace {
@@ -674,6 +681,8 @@ TEST(DrawQueueSortDeathTest, BrokenMergePreconditionsStop) {
     const std::string right_gallop = "a gallop from the right needs a first key below the pivot";
     EXPECT_DEATH(Access::firstNotLessFromRight<Sort>(keys, 2, 4, 3), right_gallop);
     EXPECT_DEATH(Access::firstNotLessFromRight<Sort>(keys, 1, 1, 9), right_gallop);
+    const std::size_t empty_third[5] = {0, 1, 2, 2, 4};
+    EXPECT_DEATH(Access::mapFour<Sort>(keys, empty_third), "a four-way merge needs four non-empty runs");
 
     const struct {
         const char* name;
